@@ -1,0 +1,33 @@
+# vesperlance: `make play` and `make test` are all the set-up a fresh Debian 12 machine needs.
+PRESET ?= default
+
+.PHONY: all deps configure build play test bench asan tsan clean
+
+all: build
+
+deps:
+	@scripts/install-deps
+
+configure: deps
+	@cmake --preset $(PRESET) >/dev/null
+
+build: configure
+	@cmake --build --preset $(PRESET)
+
+play: build
+	cd build/game && ./vesperlance
+
+test: build
+	ctest --preset $(PRESET)
+
+bench: build
+	@scripts/run-bench
+
+asan:
+	@$(MAKE) --no-print-directory test PRESET=asan
+
+tsan:
+	@$(MAKE) --no-print-directory test PRESET=tsan
+
+clean:
+	rm -rf build build-debug build-asan build-tsan
