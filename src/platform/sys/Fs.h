@@ -1,0 +1,32 @@
+#pragma once
+// File-system helpers. Every file the game opens goes through ResolvePath, which finds the
+// file whatever the case of each path component ("./Data/map.BIN" and "./Data/map.bin" are
+// one file), since the game names the same files with different spellings.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace plat {
+
+// Returns the existing path whose components match `path` without regard to case (an exact
+// match wins). When nothing matches, returns `path` unchanged so that creating a new file
+// works as usual. The last component may not exist; its folder is still resolved.
+std::string ResolvePath(const std::string& path);
+
+// Reads a whole file (path resolved). False when it cannot be opened or read.
+bool ReadFile(const std::string& path, std::vector<uint8_t>& out);
+
+// Writes a whole file safely: a temporary file in the same folder is written, flushed and
+// renamed into place, so a failure or a crash leaves any previous file intact.
+bool WriteFileAtomic(const std::string& path, const void* data, size_t size);
+
+// Directory of the running executable, and making it the current directory.
+std::string ExeDir();
+bool SetCwdToExeDir();
+
+// Entries (names only) of a folder sorted by name; empty when the folder does not exist.
+std::vector<std::string> ListDirSorted(const std::string& dir);
+bool MakeDir(const std::string& dir);
+bool FileExists(const std::string& path);
+
+}  // namespace plat

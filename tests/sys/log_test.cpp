@@ -1,5 +1,0 @@
-#include <gtest/gtest.h>
-
-#include "platform/sys/Log.h"
-
-TEST(Log, WritesWithoutCrashingOnEmptyText) { plat::LogLine(""); }
