@@ -1,0 +1,62 @@
+#include "world/Rankings.h"
+
+#include "platform/sys/Fs.h"
+#include "platform/sys/Log.h"
+#include "platform/sys/MemoryStream.h"
+
+namespace {
+
+std::string JoinPath(const std::string& dir, const char* name) {
+  return dir.empty() ? name : dir + "/" + name;
+}
+
+// Visits every stored field of the file in order, for reading and writing alike.
+template <typename Fn>
+void ForEachField(TRankings& r, Fn&& field) {
+  for (int d = 0; d < kSequenceDifficulties; ++d) {
+    for (TRankRecord& e : r.ByScore[d].Entries) field(&e, sizeof e);
+    for (TRankRecord& e : r.ByTime[d].Entries) field(&e, sizeof e);
+    for (TStageValues& v : r.ByScore[d].Stages) field(&v, sizeof v);
+    for (TStageValues& v : r.ByTime[d].Stages) field(&v, sizeof v);
+    for (bool& f : r.StageClearFlags[d]) {
+      uint8_t b = f ? 1 : 0;
+      field(&b, 1);
+      f = b != 0;
+    }
+  }
+}
+
+}  // namespace
+
+std::vector<uint8_t> EncodeScores(const TRankings& r) {
+  plat::MemoryStream s;
+  s.WriteValue<uint8_t>(kScoreVersion);
+  TRankings copy = r;  // the visitor takes mutable fields; writing leaves them unchanged
+  ForEachField(copy, [&](void* p, size_t n) { s.Write(p, n); });
+  return s.Bytes();
+}
+
+void DecodeScores(const std::vector<uint8_t>& bytes, TRankings& r) {
+  plat::MemoryStream s(bytes);
+  uint8_t version = 0;
+  if (!s.ReadValue(version) || version != kScoreVersion) return;
+  bool ok = true;
+  ForEachField(r, [&](void* p, size_t n) {
+    // Reads into a scratch copy so that a field cut short by the end of the file keeps
+    // its old value.
+    uint8_t tmp[sizeof(TStageValues)];
+    if (ok && (ok = s.Read(tmp, n))) std::memcpy(p, tmp, n);
+  });
+}
+
+void ReadScores(TRankings& r, const std::string& dir) {
+  std::vector<uint8_t> bytes;
+  if (plat::ReadFile(JoinPath(dir, kScoreFileName), bytes)) DecodeScores(bytes, r);
+}
+
+bool WriteScores(const TRankings& r, const std::string& dir) {
+  const std::vector<uint8_t> bytes = EncodeScores(r);
+  if (plat::WriteFileAtomic(JoinPath(dir, kScoreFileName), bytes.data(), bytes.size())) return true;
+  plat::LogLine(std::string("could not save ") + kScoreFileName + "; the previous file is kept");
+  return false;
+}
