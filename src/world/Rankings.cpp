@@ -1,5 +1,8 @@
 #include "world/Rankings.h"
 
+#include <cstring>
+#include <utility>
+
 #include "platform/sys/Fs.h"
 #include "platform/sys/Log.h"
 #include "platform/sys/MemoryStream.h"
@@ -27,6 +30,29 @@ void ForEachField(TRankings& r, Fn&& field) {
 }
 
 }  // namespace
+
+int InsertRankEntry(TRankTable& t, const TRankRecord& entry, bool byTime, const TStageValues* stages) {
+  auto value = [byTime](const TRankRecord& r) { return byTime ? r.Time : r.Score; };
+  int i = kRankEntries - 1;
+  if (value(entry) < value(t.Entries[i])) return 99;
+  t.Entries[i] = entry;
+  t.Entries[i].Rank = kRankEntries;
+  t.Stages[i] = stages ? *stages : TStageValues{};
+  while (i > 0 && value(t.Entries[i]) >= value(t.Entries[i - 1])) {
+    std::swap(t.Entries[i], t.Entries[i - 1]);
+    std::swap(t.Stages[i], t.Stages[i - 1]);
+    --t.Entries[i - 1].Rank;
+    if (value(t.Entries[i]) < value(t.Entries[i - 1])) ++t.Entries[i].Rank;
+    --i;
+  }
+  return i;
+}
+
+int CountRankEntries(const TRankTable& t, bool byTime) {
+  int n = 0;
+  for (const TRankRecord& r : t.Entries) n += (byTime ? r.Time : r.Score) != 0;
+  return n;
+}
 
 std::vector<uint8_t> EncodeScores(const TRankings& r) {
   plat::MemoryStream s;

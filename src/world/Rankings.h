@@ -46,6 +46,15 @@ struct TRankings {
   TRankTable EpisodeByTime[kEpisodes];
 };
 
+// Enters a finished game into one table ordered best first, by score or by time (a larger
+// remaining time is better). The entry replaces the last record when it is at least as good
+// and moves up past records that are not better, so it ranks above older equal results;
+// equal results share a rank number. `stages` (may be null) moves along with the entry.
+// Returns the entry's final index, or 99 when it did not enter.
+int InsertRankEntry(TRankTable& table, const TRankRecord& entry, bool byTime, const TStageValues* stages);
+// Records with a non-zero score (or time), at most 10.
+int CountRankEntries(const TRankTable& table, bool byTime);
+
 constexpr const char* kScoreFileName = "Score_029.BIN";
 constexpr size_t kScoreFileSize = 10327;
 constexpr uint8_t kScoreVersion = 29;

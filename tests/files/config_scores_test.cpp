@@ -223,3 +223,47 @@ TEST_F(FilesTest, FailedSaveKeepsThePreviousFile) {
 }
 
 }  // namespace
+
+namespace {
+
+TRankRecord Entry(int32_t score) {
+  TRankRecord r;
+  r.Score = score;
+  return r;
+}
+
+std::vector<std::pair<int32_t, int32_t>> ScoresAndRanks(const TRankTable& t) {
+  std::vector<std::pair<int32_t, int32_t>> out;
+  for (const auto& e : t.Entries) out.emplace_back(e.Score, e.Rank);
+  return out;
+}
+
+TEST(RankInsertion, NewEntryAboveOlderEqualScoresWhichShareItsRank) {
+  TRankTable t;  // ten empty records, all rank 1, score 0
+  EXPECT_EQ(InsertRankEntry(t, Entry(500), false, nullptr), 0);
+  EXPECT_EQ(InsertRankEntry(t, Entry(300), false, nullptr), 1);
+  TStageValues v;
+  v.Values[3] = 9;
+  EXPECT_EQ(InsertRankEntry(t, Entry(500), false, &v), 0);
+  auto sr = ScoresAndRanks(t);
+  EXPECT_EQ(sr[0], std::make_pair(500, 1));
+  EXPECT_EQ(sr[1], std::make_pair(500, 1)) << "equal scores share a rank";
+  EXPECT_EQ(sr[2], std::make_pair(300, 3));
+  EXPECT_EQ(t.Stages[0].Values[3], 9) << "the stage summary moves with its entry";
+  EXPECT_EQ(CountRankEntries(t, false), 3);
+}
+
+TEST(RankInsertion, FullTableRejectsWorseAndTakesEqualToLast) {
+  TRankTable t;
+  for (int s = 10; s >= 1; --s) InsertRankEntry(t, Entry(s * 100), false, nullptr);
+  EXPECT_EQ(InsertRankEntry(t, Entry(99), false, nullptr), 99);
+  EXPECT_EQ(InsertRankEntry(t, Entry(100), false, nullptr), 9);
+  EXPECT_EQ(InsertRankEntry(t, Entry(1000), false, nullptr), 0);
+  EXPECT_EQ(t.Entries[9].Score, 200) << "the entry at the bottom drops out";
+  TRankRecord timed;
+  timed.Time = 5000;
+  TRankTable byTime;
+  EXPECT_EQ(InsertRankEntry(byTime, timed, true, nullptr), 0);
+}
+
+}  // namespace
