@@ -1,6 +1,7 @@
 #include "input/JoyScan.h"
 
 #include "input/Inputs.h"
+#include "input/Replay.h"
 
 using plat::input::Key;
 
@@ -65,4 +66,13 @@ void TJoyPad::PollInputs() {
     if (Button(JoyButtonMap[i])) Inputs[i] = true;
   }
   Read(kBoth);
+}
+
+void FillRecordFromPad(const TJoyPad& pad, TReplayRecord& record) {
+  record.Vertical = pad.AxisY;
+  record.Horizontal = pad.AxisX;
+  const bool combo = Inputs[5];
+  record.Buttons[0] = combo || Inputs[0];
+  record.Buttons[1] = Inputs[1];
+  record.Buttons[2] = combo || Inputs[2];
 }

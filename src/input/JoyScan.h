@@ -5,6 +5,8 @@
 
 #include "platform/input/Input.h"
 
+struct TReplayRecord;
+
 class TJoyPad {
  public:
   enum ReadMode { kKeyboard = 1, kJoystick = 2, kBoth = 3 };
@@ -35,3 +37,7 @@ class TJoyPad {
   plat::input::Keyboard& keyboard_;
   plat::input::Joystick& joystick_;
 };
+
+// The ship's input record of an update taken from the pad: the combined axes and the shot,
+// missile and boost inputs; input 5 holds shot and boost together.
+void FillRecordFromPad(const TJoyPad& pad, TReplayRecord& record);

@@ -123,3 +123,25 @@ TEST(JoyPadSdl, VirtualJoystickThresholdsAndButtons) {
 }
 
 }  // namespace
+
+#include "input/Replay.h"
+
+namespace {
+TEST(JoyPadRecord, ComboInputHoldsShotAndBoost) {
+  ResetInputGlobals();
+  plat::input::ScriptedKeyboard kb;
+  plat::input::ScriptedJoystick joy(false);
+  TJoyPad pad(kb, joy);
+  kb.Set(Key::D, true);  // input 5
+  kb.Set(Key::X, true);  // missile
+  kb.Set(Key::Up, true);
+  pad.PollInputs();
+  TReplayRecord r;
+  FillRecordFromPad(pad, r);
+  EXPECT_EQ(r.Vertical, -1);
+  EXPECT_TRUE(r.Buttons[0]);
+  EXPECT_TRUE(r.Buttons[1]);
+  EXPECT_TRUE(r.Buttons[2]);
+  ResetInputGlobals();
+}
+}  // namespace
