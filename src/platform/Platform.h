@@ -1,0 +1,31 @@
+#pragma once
+// The bundle of platform services the game runs on, and the two ways to make it: the desktop
+// (real clock, SDL window with its OpenGL context) and headless (fake clock, null window).
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/movie/MoviePlayer.h"
+#include "platform/sys/Clock.h"
+#include "platform/window/Window.h"
+
+namespace plat {
+
+struct Platform {
+  std::unique_ptr<Clock> clock;
+  std::unique_ptr<Window> window;
+  std::unique_ptr<MoviePlayer> movie;
+};
+
+// Real services. False, with `error` set, when the window or its GL context cannot be made.
+bool CreateDesktop(Platform& out, const std::string& title, std::string& error);
+
+struct HeadlessOptions {
+  uint32_t startMs = 1000;  // the fake clock's first reading (0 would look like "never")
+  uint32_t seed = 1;        // what the fake clock gives as entropy
+  bool active = true;       // the null window has focus
+};
+// No screen, no real time: FakeClock, NullWindow, NullMovie. Messages go to stderr.
+Platform CreateHeadless(const HeadlessOptions& options = {});
+
+}  // namespace plat

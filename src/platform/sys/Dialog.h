@@ -1,0 +1,12 @@
+#pragma once
+// Message boxes with an OK button. Without a display (or when switched to text) the message
+// goes to standard error instead, so headless runs never block on a dialog.
+#include <string>
+
+namespace plat {
+
+void ShowMessage(const std::string& caption, const std::string& text);
+// Sends every later message to standard error instead of a window.
+void SetMessagesToStderr(bool on);
+
+}  // namespace plat
