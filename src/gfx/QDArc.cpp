@@ -12,6 +12,8 @@ const char kMagic[4] = {'Q', 'D', 'A', '0'};
 const char kBadHeader[] = "Quadruple D Archiveの扱えるデータではありません";
 constexpr size_t kBlockSize = 8192;   // bytes of input coded per block by the packer
 constexpr int kMaxPairDepth = 64;     // nesting limit the packer keeps (the reader allows 256)
+// No entry of ours comes near this; a larger unpacked size can only be damage.
+constexpr uint32_t kMaxUnpackedSize = 256u << 20;
 
 uint32_t ReadU32(const uint8_t* p) {
   return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
@@ -83,6 +85,7 @@ void ReadPairTable(PackedReader& in, uint8_t* left, uint8_t* right) {
 }  // namespace
 
 std::vector<uint8_t> ArchiveExpand(std::span<const uint8_t> packed, uint32_t unpackedSize) {
+  if (unpackedSize > kMaxUnpackedSize) Malformed("unpacked size larger than 256 MiB");
   std::vector<uint8_t> out(unpackedSize);
   uint8_t* dst = out.data();
   size_t outPos = 0;
