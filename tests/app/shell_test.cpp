@@ -1,0 +1,299 @@
+// The main window around the loop: focus changes, window keys, failing updates, movies,
+// display modes at start-up and on request, and the display settings in the config file.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "ShellFixture.h"
+
+namespace {
+
+using apptest::Shell;
+using apptest::ShellOptions;
+
+struct FocusCase {
+  const char* name;
+  bool playing;
+  bool musicOn;
+  int pauseRequests;
+  std::vector<bool> muteCalls;  // on losing, then on regaining focus
+};
+
+TEST(Shell, FocusLossPausesPlayAndMutesMusicUntilRegained) {
+  const FocusCase cases[] = {
+      {"playing: pause and mute", true, true, 1, {true, false}},
+      {"title screen: only the music", false, true, 0, {true, false}},
+      {"music off: nothing to mute", true, false, 1, {}},
+  };
+  for (const FocusCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Shell shell;
+    shell.settings().MusicOn = c.musicOn;
+    shell.world().pausesOnFocusLoss = c.playing;
+    shell.Pass(0);
+    shell.window().SetActive(false);
+    shell.Pass(1);
+    shell.Pass(1);  // still inactive: nothing more
+    EXPECT_TRUE(shell.settings().DisplayLost);
+    shell.window().SetActive(true);
+    shell.Pass(1);
+    shell.Pass(1);
+    EXPECT_EQ(shell.world().pauseRequests, c.pauseRequests);  // regaining focus does not resume
+    EXPECT_EQ(shell.world().muteCalls, c.muteCalls);
+  }
+}
+
+TEST(Shell, WindowKeysActOncePerPress) {
+  Shell shell;
+  const bool layer = shell.settings().BackgroundLayer;
+  const bool smoothing = shell.settings().Smoothing;
+  shell.window().PushEvent({plat::WindowEvent::Type::Key, plat::WindowKey::B});
+  shell.window().PushEvent({plat::WindowEvent::Type::Key, plat::WindowKey::F});
+  shell.window().PushEvent({plat::WindowEvent::Type::Key, plat::WindowKey::F});
+  shell.window().PushEvent({plat::WindowEvent::Type::Key, plat::WindowKey::P});
+  shell.form().PumpEvents();
+  EXPECT_NE(shell.settings().BackgroundLayer, layer);
+  EXPECT_EQ(shell.settings().Smoothing, smoothing);
+  EXPECT_EQ(shell.world().screenshots, 1);
+  EXPECT_FALSE(shell.form().Terminated());
+  shell.window().PushEvent({plat::WindowEvent::Type::Key, plat::WindowKey::Escape});
+  shell.form().PumpEvents();
+  EXPECT_TRUE(shell.form().Terminated());
+}
+
+TEST(Shell, ClosingTheWindowEndsTheRunAndDestroysTheWorld) {
+  Shell shell;
+  shell.window().PushEvent({plat::WindowEvent::Type::Quit});
+  shell.form().Run();
+  EXPECT_TRUE(shell.form().Terminated());
+  EXPECT_EQ(shell.form().World(), nullptr);
+}
+
+TEST(Shell, FailingUpdateRequestsTerminationAndFinishesThePass) {
+  Shell shell;
+  for (int k = 0; k < 13; ++k) shell.Pass(k == 0 ? 0 : app::TForm1::kPeriods[k % 3]);
+  const int before = shell.world().updates;
+  shell.world().onUpdate = [before](int n) {
+    if (n == before + 2) throw std::runtime_error("broken object");
+  };
+  EXPECT_EQ(shell.Pass(100), 6);  // the other five updates of the batch still run
+  EXPECT_TRUE(shell.form().Terminated());
+}
+
+TEST(Shell, UpdateRaisingAnythingElsePropagates) {
+  Shell shell;
+  shell.world().onUpdate = [](int) { throw 42; };
+  EXPECT_THROW(shell.Pass(0), int);
+}
+
+// Pretends to play any file for a set time.
+class FakeMovie final : public plat::MoviePlayer {
+ public:
+  explicit FakeMovie(plat::Clock*& clock) : clock_(clock) {}
+  bool Load(const std::string&) override { return true; }
+  void Play(bool, bool) override { state_ = kStatePlaying, start_ = clock_->NowMs(); }
+  void Stop() override { state_ = kStateStopped; }
+  void SetVisible(bool v) override { visible = v; }
+  int PollState() override {
+    if (state_ == kStatePlaying && clock_->NowMs() - start_ >= 100) state_ = kStateEnded;
+    return state_;
+  }
+  bool visible = false;
+
+ private:
+  plat::Clock*& clock_;
+  int state_ = kStateNone;
+  uint32_t start_ = 0;
+};
+
+TEST(Shell, MissingMovieRaisesSoTheCallerSkipsIt) {
+  Shell shell;  // the null player: no movie file is shipped
+  EXPECT_THROW(shell.form().LoadMovie(0), app::EMovieError);
+  EXPECT_FALSE(shell.form().MoviePlaying());
+}
+
+TEST(Shell, PlayingMovieSuspendsWorldDrawingUntilItEndsOrStops) {
+  for (bool stopEarly : {false, true}) {
+    SCOPED_TRACE(stopEarly ? "stopped" : "ended");
+    plat::Clock* clock = nullptr;
+    ShellOptions o;
+    auto movie = std::make_unique<FakeMovie>(clock);
+    FakeMovie* m = movie.get();
+    o.movie = std::move(movie);
+    Shell shell(std::move(o));
+    clock = &shell.clock();
+    shell.Pass(0);
+    shell.form().LoadMovie(0);
+    shell.form().PlayMovie();
+    EXPECT_TRUE(shell.form().MoviePlaying());
+    EXPECT_TRUE(m->visible);
+    const int draws = shell.world().draws;
+    ASSERT_EQ(shell.Pass(17), 1);  // the world still updates
+    EXPECT_EQ(shell.world().draws, draws);
+    EXPECT_EQ(shell.form().DrawnFrames(), 1);  // the movie frame is counted
+    if (stopEarly) shell.form().StopMovie();
+    else shell.clock().Advance(100);
+    shell.form().PumpEvents();
+    EXPECT_FALSE(shell.form().MoviePlaying());
+    EXPECT_FALSE(m->visible);
+  }
+}
+
+struct StartCase {
+  const char* name;
+  bool fullScreen;
+  int32_t resolutionIndex;
+  int desktopW, desktopH, desktopFormat;
+  bool wantFull;  // ends in full screen
+  int width, height;
+  bool terminated;
+};
+
+TEST(Shell, StartUpEntersTheConfiguredDisplayMode) {
+  using plat::fmt::kUnknown;
+  using plat::fmt::kX8R8G8B8;
+  using plat::fmt::kR5G6B5;
+  const StartCase cases[] = {
+      {"full screen fits the desktop", true, 1, 1280, 1024, kX8R8G8B8, true, 640, 480, false},
+      {"full screen too large: window", true, 3, 1024, 768, kX8R8G8B8, false, 1280, 960, false},
+      {"window at 320 x 240", false, 0, 1280, 1024, kR5G6B5, false, 320, 240, false},
+      {"damaged index falls back to 640 x 480", false, 7, 1280, 1024, kX8R8G8B8, false, 640, 480, false},
+      {"negative index falls back to 640 x 480", true, -1, 1280, 1024, kX8R8G8B8, true, 640, 480, false},
+      {"desktop colour depth unusable: message and end", false, 2, 1280, 1024, kUnknown, false, 640, 480, true},
+  };
+  for (const StartCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ShellOptions o;
+    o.fileSettings.FullScreen = c.fullScreen;
+    o.fileSettings.ResolutionIndex = c.resolutionIndex;
+    o.desktopWidth = c.desktopW;
+    o.desktopHeight = c.desktopH;
+    o.desktopFormat = c.desktopFormat;
+    Shell shell(std::move(o));
+    EXPECT_EQ(shell.window().IsFullScreen(), c.wantFull);
+    EXPECT_EQ(shell.settings().FullScreen, c.wantFull);
+    EXPECT_EQ(shell.window().CursorShown(), !c.wantFull);
+    EXPECT_EQ(shell.window().ClientWidth(), c.width);
+    EXPECT_EQ(shell.window().ClientHeight(), c.height);
+    EXPECT_EQ(shell.form().Terminated(), c.terminated);
+    EXPECT_NE(shell.form().World(), nullptr);
+  }
+}
+
+struct ModeChangeCase {
+  const char* name;
+  int32_t index;
+  bool full;
+  int32_t colour;
+  bool endsFull;
+  int width;
+  int deviceResets;  // release/restore pairs of the world's device objects
+};
+
+TEST(Shell, ChangeDisplayModeRebuildsDeviceObjectsOnlyOnAChange) {
+  const ModeChangeCase cases[] = {
+      {"same window mode: nothing", 1, false, 1, false, 640, 0},
+      {"colour alone in a window: nothing", 1, false, 0, false, 640, 0},
+      {"bigger window", 2, false, 1, false, 1024, 1},
+      {"to full screen", 1, true, 1, true, 640, 1},
+      {"full screen too large: window instead", 3, true, 1, false, 1280, 1},
+  };
+  for (const ModeChangeCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ShellOptions o;
+    o.fileSettings.FullScreen = false;
+    o.desktopWidth = 1024;
+    o.desktopHeight = 768;
+    Shell shell(std::move(o));
+    shell.form().ChangeDisplayMode(c.index, c.full, c.colour);
+    EXPECT_EQ(shell.window().IsFullScreen(), c.endsFull);
+    EXPECT_EQ(shell.window().CursorShown(), !c.endsFull);
+    EXPECT_EQ(shell.window().ClientWidth(), c.width);
+    EXPECT_EQ(shell.world().releases, c.deviceResets);
+    EXPECT_EQ(shell.world().restores, c.deviceResets);
+  }
+}
+
+TEST(Shell, ResizeAfterFocusLossReentersFullScreen) {
+  Shell shell;  // full screen by default
+  ASSERT_TRUE(shell.window().IsFullScreen());
+  shell.window().SetActive(false);
+  shell.Pass(0);
+  ASSERT_TRUE(shell.settings().DisplayLost);
+  shell.window().PushEvent({plat::WindowEvent::Type::Resized});
+  shell.form().PumpEvents();
+  EXPECT_FALSE(shell.settings().DisplayLost);
+  EXPECT_EQ(shell.world().releases, 1);
+  EXPECT_EQ(shell.world().restores, 1);
+}
+
+// Runs in a scratch folder holding the given configuration files.
+class ConfigFolder {
+ public:
+  ConfigFolder() : dir_(std::filesystem::temp_directory_path() / ("vl_cfg_" + std::to_string(getpid()))) {
+    std::filesystem::create_directories(dir_);
+    old_ = std::filesystem::current_path();
+    std::filesystem::current_path(dir_);
+  }
+  ~ConfigFolder() {
+    std::filesystem::current_path(old_);
+    std::filesystem::remove_all(dir_);
+  }
+  void Write(const char* name, std::vector<uint8_t> bytes) {
+    std::ofstream(name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  }
+
+ private:
+  std::filesystem::path dir_, old_;
+};
+
+std::vector<uint8_t> ConfigBytes(uint8_t version, uint8_t full, uint8_t colour, uint32_t res, uint8_t ex,
+                                 size_t size = 105) {
+  std::vector<uint8_t> b(size, 0xEE);
+  b[0] = version;
+  if (size > 91) {
+    b[55] = full;
+    b[69] = colour;
+    for (int i = 0; i < 4; ++i) b[86 + i] = static_cast<uint8_t>(res >> (8 * i));
+    b[91] = ex;
+  }
+  return b;
+}
+
+struct ConfigCase {
+  const char* name;
+  std::vector<uint8_t> current;  // "Config_029.BIN", empty: absent
+  std::vector<uint8_t> old;      // "Config.BIN", empty: absent
+  bool full;
+  int32_t colour, res;
+  bool ex;
+};
+
+TEST(Shell, DisplaySettingsComeFromTheCurrentOrTheOldConfigFile) {
+  const ConfigCase cases[] = {
+      {"no files: defaults", {}, {}, true, 1, 1, true},
+      {"current version 27", ConfigBytes(27, 0, 0, 2, 0), {}, false, 0, 2, false},
+      {"current file wins over the old one", ConfigBytes(27, 0, 0, 3, 1), ConfigBytes(26, 1, 1, 0, 0), false, 0, 3, true},
+      {"current file of another version: the old one", ConfigBytes(28, 0, 0, 3, 0), ConfigBytes(26, 0, 0, 0, 0),
+       false, 0, 0, false},
+      {"old file with a wrong version: defaults", {}, ConfigBytes(27, 0, 0, 3, 0), true, 1, 1, true},
+      {"current file cut short: defaults", ConfigBytes(27, 0, 0, 3, 0, 60), {}, true, 1, 1, true},
+      {"resolution read as four bytes", ConfigBytes(27, 1, 1, 0x01000002u, 1), {}, true, 1, 0x01000002, true},
+  };
+  for (const ConfigCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ConfigFolder folder;
+    if (!c.current.empty()) folder.Write("Config_029.BIN", c.current);
+    if (!c.old.empty()) folder.Write("Config.BIN", c.old);
+    app::ShellSettings s;
+    app::ReadDisplaySettings(s);
+    EXPECT_EQ(s.FullScreen, c.full);
+    EXPECT_EQ(s.ColourMode, c.colour);
+    EXPECT_EQ(s.ResolutionIndex, c.res);
+    EXPECT_EQ(s.ExEffects, c.ex);
+  }
+}
+
+}  // namespace
