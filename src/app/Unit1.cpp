@@ -150,6 +150,7 @@ void TForm1::AppIdle() {
     platform_.clock->SleepMs(1);
   } else {
     const int32_t n = UpdateCount(elapsed, period);
+    lastBatchPeriod_ = period;
     world_->SetUpdatesThisFrame(n);
     prevElapsed_ = static_cast<int32_t>(now - lastTime_);
     lastTime_ = now;

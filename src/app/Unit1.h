@@ -90,6 +90,8 @@ class TForm1 {
   uint64_t UpdatesRun() const { return updatesRun_; }
   int32_t PrevSkip() const { return prevSkip_; }
   int32_t DrawnFrames() const { return drawnFrames_; }
+  // The period (ms) the last batch waited for.
+  uint32_t LastBatchPeriod() const { return lastBatchPeriod_; }
 
  private:
   uint32_t NextPeriod();
@@ -112,6 +114,7 @@ class TForm1 {
   int32_t prevSkip_ = 1;
   uint32_t framesRun_ = 0;
   uint64_t updatesRun_ = 0;
+  uint32_t lastBatchPeriod_ = 0;
   int32_t drawnFrames_ = 0;
   uint32_t lastFpsTime_ = 0;
   bool active_ = true;
