@@ -1,0 +1,217 @@
+#include "world/Common.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "platform/sys/MachineId.h"
+
+float SinTable[4097];
+float CosTable[4097];
+float SceneSinTable[4096];
+float SceneCosTable[4096];
+
+namespace {
+
+// The angle tables use this shortened pi on purpose: stored replays and every position
+// derived from the tables depend on these exact values.
+constexpr long double kTablePi = 3.141592L;
+constexpr long double kPi = 3.14159265358979323846264338327950288L;
+
+struct TableInit {
+  TableInit() {
+    InitAngleTables();
+    ResetDrawCounters();
+  }
+};
+const TableInit tableInit;
+
+struct CounterBand {
+  int32_t Reset;
+  int32_t WrapAbove;
+  int32_t WrapTo;
+};
+// Counter 6 starts above its band on purpose: its first user wraps it into the band.
+constexpr CounterBand kBands[kDrawCounterCount] = {
+    {5000, 7000, 5000},   {2200, 4900, 2200},   {3000, 6000, 3000},   {19500, 19600, 19500},
+    {12100, 14900, 12100}, {3000, 1099, 1000},  {18000, 22000, 18000},
+};
+
+// The low 32 bits of an integral value t, 0 when it does not fit in 64 bits.
+int32_t Low32(long double t) {
+  if (t >= -2147483648.0L && t <= 2147483647.0L) return static_cast<int32_t>(t);
+  if (t > -9223372036854775808.0L && t < 9223372036854775808.0L)
+    return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(static_cast<int64_t>(t))));
+  return 0;
+}
+
+}  // namespace
+
+void InitAngleTables() {
+  for (int i = 0; i < 4096; ++i) {
+    const long double rad = static_cast<long double>(i) * 360.0L / 4096.0L * kTablePi / 180.0L;
+    SinTable[i] = static_cast<float>(sinl(rad));
+    CosTable[i] = static_cast<float>(cosl(rad));
+    const double r3 = static_cast<double>(i) * 3.14159265358979323846 / 2048.0;
+    SceneSinTable[i] = static_cast<float>(std::sin(r3));
+    SceneCosTable[i] = static_cast<float>(std::cos(r3));
+  }
+  SinTable[4096] = SinTable[0];
+  CosTable[4096] = CosTable[0];
+}
+
+int32_t TruncToInt(long double x) {
+  if (std::isnan(x) || std::isinf(x)) return 0;
+  return Low32(truncl(x));
+}
+
+int32_t RoundNearest(long double x) {
+  if (std::isnan(x) || std::isinf(x)) return 0;
+  return Low32(x >= 0 ? truncl(x + 0.5L) : truncl(x - 0.5L));
+}
+
+void RotatePoint(float& X, float& Y, int32_t Angle, float CX, float CY) {
+  const int32_t a = Angle & 4095;
+  if (a == 0) return;
+  const long double c = CosTable[a];
+  const long double s = SinTable[a];
+  const float x = X - CX;
+  const float y = Y - CY;
+  const float rx = static_cast<float>(x * c - y * s);
+  const float ry = static_cast<float>(x * s + y * c);
+  X = static_cast<float>(static_cast<long double>(rx) + CX);
+  Y = static_cast<float>(static_cast<long double>(ry) + CY);
+}
+
+int32_t AngleOf(float X1, float Y1, float X2, float Y2) {
+  const float dy = Y2 - Y1;
+  const float dx = X2 - X1;
+  return RoundNearest(atan2l(dy, dx) / kPi * 2048.0L);
+}
+
+int32_t AngleDiff(int32_t A, int32_t B) {
+  const int32_t d = static_cast<int32_t>((static_cast<uint32_t>(B) - static_cast<uint32_t>(A)) & 4095u);
+  return d >= 2048 ? -(4096 - d) : d;
+}
+
+bool InRadius(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, int32_t R) {
+  const long double dx = static_cast<long double>(X1) - X2;
+  const long double dy = static_cast<long double>(Y1) - Y2;
+  const float sx = static_cast<float>(powl(dx, 2.0L));
+  const float sy = static_cast<float>(powl(dy, 2.0L));
+  const float dist = static_cast<float>(powl(static_cast<long double>(sx) + sy, 0.5L));
+  return static_cast<long double>(R) >= dist;
+}
+
+void EdgeNormal(TVec2 P, const TVec2 (&Quad)[4], TVec2& Out) {
+  long double best = -1.0L;
+  TVec2 edge{1.0f, 0.0f};
+  for (int i = 0; i < 4; ++i) {
+    const TVec2& a = Quad[i];
+    const TVec2& b = Quad[(i + 1) % 4];
+    const TVec2 e{b.X - a.X, b.Y - a.Y};
+    const TVec2 v{P.X - a.X, P.Y - a.Y};
+    const long double le = sqrtl(static_cast<long double>(e.X) * e.X + static_cast<long double>(e.Y) * e.Y);
+    const long double lv = sqrtl(static_cast<long double>(v.X) * v.X + static_cast<long double>(v.Y) * v.Y);
+    if (le == 0.0L || lv == 0.0L) continue;  // no direction to compare
+    const long double cosine = (static_cast<long double>(v.X) * e.X + static_cast<long double>(v.Y) * e.Y) / (le * lv);
+    if (cosine >= best) {
+      best = cosine;
+      edge = e;
+    }
+  }
+  const float c = SceneCosTable[1024];
+  const float s = SceneSinTable[1024];
+  const float nx = edge.X * c - edge.Y * s;
+  const float ny = edge.X * s + edge.Y * c;
+  const float len = std::sqrt(nx * nx + ny * ny);
+  if (len == 0.0f || !std::isfinite(len)) {
+    Out = TVec2{};
+    return;
+  }
+  Out = TVec2{nx / len, ny / len};
+}
+
+std::string GetField(std::string_view S, int32_t N) {
+  std::string out;
+  int32_t field = 0;
+  bool escape = false;
+  for (const char c : S) {
+    if (!escape && c == ',') ++field;
+    if (field > N) break;
+    const bool lineBreak = c == '\r' || c == '\n';
+    if (escape) {
+      if (field == N && !lineBreak) out.push_back(c);
+      escape = false;
+    } else if (c != ' ' && c != ',' && c != '\\' && !lineBreak) {
+      if (field == N) out.push_back(c);
+    }
+    if (!escape && c == '\\') escape = true;
+  }
+  return out;
+}
+
+std::string FormatSeconds(int32_t Ms) {
+  // Stored times are never negative; a damaged one is shown with a sign rather than as
+  // negative digits.
+  int64_t m = Ms;
+  std::string sign;
+  if (m < 0) {
+    sign = "-";
+    m = -m;
+  }
+  const int64_t whole = m / 1000;
+  const int64_t tenths = m / 100 - whole * 10;
+  const int64_t hundredths = m / 10 - (m / 100) * 10;
+  return sign + std::to_string(whole) + "." + std::to_string(tenths) + std::to_string(hundredths);
+}
+
+std::string FormatClock(int32_t T) {
+  const int64_t m = T != 0 ? 900000LL - T : 0;
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.2lld:%.2lld:%.2lld", static_cast<long long>(m / 60000),
+                static_cast<long long>((m / 1000) % 60), static_cast<long long>((m % 1000) / 10));
+  return buf;
+}
+
+void GetMachineId(std::string& Id) { Id = plat::GetMachineId(); }
+
+const char CharTable[kGlyphCount + 1] = "0123456789abcdefghijklmnopqrstuvwxyz.,:;\"+-*/!? ";
+
+char GlyphChar(int32_t Index) {
+  if (Index < 0 || Index >= kGlyphCount) return ' ';
+  return CharTable[Index];
+}
+
+int32_t GlyphIndex(char C) {
+  for (int32_t i = 0; i < kGlyphCount; ++i)
+    if (CharTable[i] == C) return i;
+  return -1;
+}
+
+std::string GlyphText(std::span<const int32_t> Indices) {
+  std::string s;
+  s.reserve(Indices.size());
+  for (const int32_t i : Indices) s.push_back(GlyphChar(i));
+  return s;
+}
+
+int32_t DrawCounters[kDrawCounterCount];
+
+void ResetDrawCounters() {
+  for (int i = 0; i < kDrawCounterCount; ++i) DrawCounters[i] = kBands[i].Reset;
+}
+
+int32_t TakeDrawPriority(int Counter) {
+  if (Counter < 1 || Counter > kDrawCounterCount) return 0;
+  const CounterBand& b = kBands[Counter - 1];
+  return TakeDrawPriority(Counter, b.WrapAbove, b.WrapTo);
+}
+
+int32_t TakeDrawPriority(int Counter, int32_t WrapAbove, int32_t WrapTo) {
+  if (Counter < 1 || Counter > kDrawCounterCount) return 0;
+  int32_t& c = DrawCounters[Counter - 1];
+  const int32_t value = c;
+  ++c;
+  if (c > WrapAbove) c = WrapTo;
+  return value;
+}

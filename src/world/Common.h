@@ -1,0 +1,71 @@
+#pragma once
+// Shared math and small utilities used by every game object: the integer angle convention
+// (4096 steps per turn, 0 along +X, growing clockwise on screen), its sine and cosine tables,
+// rounding, point rotation, comma-field splitting, clock texts, the glyph table and the
+// rolling draw-priority counters. Main thread only.
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+// sin and cos of i * 360 / 4096 degrees, i in 0..4095; entry 4096 repeats entry 0 because
+// some formulas index it unmasked. Filled by InitAngleTables (also run at static start-up).
+extern float SinTable[4097];
+extern float CosTable[4097];
+// The finer table used by the 3D math (entry i for the angle i * pi / 2048).
+extern float SceneSinTable[4096];
+extern float SceneCosTable[4096];
+void InitAngleTables();
+
+struct TVec2 {
+  float X = 0.0f;
+  float Y = 0.0f;
+};
+
+// Half away from zero: trunc(x + 0.5) for x >= 0, else trunc(x - 0.5). Total: NaN gives 0,
+// results beyond 32 bits keep the low 32 bits of the 64-bit truncation, beyond that 0.
+int32_t RoundNearest(long double x);
+// Truncation toward zero with the same out-of-range rules as RoundNearest.
+int32_t TruncToInt(long double x);
+
+// Rotates (X, Y) about (CX, CY) by Angle (masked); angle 0 leaves the point untouched.
+void RotatePoint(float& X, float& Y, int32_t Angle, float CX, float CY);
+// Direction from point 1 to point 2 in -2048..2048 (not masked).
+int32_t AngleOf(float X1, float Y1, float X2, float Y2);
+// Signed shortest turn from A to B, -2048..2047.
+int32_t AngleDiff(int32_t A, int32_t B);
+// True when (X2, Y2) is within R of (X1, Y1); a distance of exactly R is inside.
+bool InRadius(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, int32_t R);
+// Unit normal of the edge of Quad that P faces (the edge vector turned a quarter turn).
+void EdgeNormal(TVec2 P, const TVec2 (&Quad)[4], TVec2& Out);
+
+// Field N (0-based) of a comma-separated line. Spaces outside an escape are dropped, "\"
+// makes the next character literal; a missing field is empty. Line breaks are dropped.
+std::string GetField(std::string_view S, int32_t N);
+// Milliseconds as seconds with two truncated decimals: 12345 gives "12.34".
+std::string FormatSeconds(int32_t Ms);
+// A remaining time T shown as the time used out of 15 minutes, "mm:ss:hh"; 0 gives 00:00:00.
+std::string FormatClock(int32_t T);
+
+// This machine's identifier (up to 12 characters, possibly empty).
+void GetMachineId(std::string& Id);
+
+// The 48 glyphs of the bitmap font in glyph-index order; 47 is the space.
+inline constexpr int32_t kGlyphCount = 48;
+inline constexpr int32_t kGlyphSpace = 47;
+extern const char CharTable[kGlyphCount + 1];
+// Character of a glyph index; an index outside 0..47 (damaged file, network record) is a space.
+char GlyphChar(int32_t Index);
+// Glyph index of a character (first match in the table), or -1 when it has no glyph.
+int32_t GlyphIndex(char C);
+// A name or text made of glyph indices.
+std::string GlyphText(std::span<const int32_t> Indices);
+
+// Rolling draw-priority counters 1..7 shared by the effect families.
+inline constexpr int kDrawCounterCount = 7;
+extern int32_t DrawCounters[kDrawCounterCount];  // counter n is DrawCounters[n - 1]
+void ResetDrawCounters();
+// Takes counter n's value as a draw priority, then advances it; once it passes WrapAbove
+// it is set back to WrapTo. The first form uses the counter's usual band.
+int32_t TakeDrawPriority(int Counter);
+int32_t TakeDrawPriority(int Counter, int32_t WrapAbove, int32_t WrapTo);
