@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+
+#include "gfx/DGTexture.h"
 
 namespace {
 
@@ -184,7 +187,28 @@ bool TSpriteEX::HitTest(const TSpriteBase& Other) const {
 }
 
 void TSpriteEX::AddTexture(TDGTexture* Texture, int32_t Left, int32_t Top, int32_t Right, int32_t Bottom) {
-  Frames.push_back(TTexAnimAry{Texture, Left, Top, Right, Bottom});
+  TTexAnimAry f;
+  f.Texture = Texture;
+  if (Texture && Texture->Width() > 0 && Texture->Height() > 0) {
+    const float w = static_cast<float>(Texture->Width()), h = static_cast<float>(Texture->Height());
+    f.LeftU = static_cast<float>(Left) / w;
+    f.TopV = static_cast<float>(Top) / h;
+    f.RightU = static_cast<float>(Right) / w;
+    f.BottomV = static_cast<float>(Bottom) / h;
+  }
+  Frames.push_back(f);
+  ApplyFrame();
+}
+
+void TSpriteEX::ApplyFrame() {
+  if (Frames.empty()) return;
+  const TTexAnimAry& f = Frames[std::min<size_t>(Frame, Frames.size() - 1)];
+  const float u[6] = {f.LeftU, f.RightU, f.LeftU, f.RightU, f.LeftU, f.RightU};
+  const float v[6] = {f.TopV, f.TopV, f.BottomV, f.TopV, f.BottomV, f.BottomV};
+  for (int i = 0; i < 6; ++i) {
+    Vertices[i].U = u[i];
+    Vertices[i].V = v[i];
+  }
 }
 
 void TSpriteEX::NextFrame() {

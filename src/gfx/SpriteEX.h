@@ -28,11 +28,10 @@ struct TSpriteEXDesc {
   uint16_t Depth = 0;               // larger is farther
 };
 
-// A texture frame: the texture and its rectangle in texture pixels. The device layer turns
-// the rectangle into texture coordinates once it knows the texture's logical size.
+// A texture frame: the texture and its texture coordinates.
 struct TTexAnimAry {
   TDGTexture* Texture = nullptr;
-  int32_t Left = 0, Top = 0, Right = 0, Bottom = 0;
+  float LeftU = 0.0f, TopV = 0.0f, RightU = 1.0f, BottomV = 1.0f;
 };
 
 struct TSpritePoint {
@@ -120,7 +119,11 @@ class TSpriteEX : public TSpriteBase {
   // Both sprites take part in hits and their hit quads overlap.
   bool HitTest(const TSpriteBase& Other) const override;
 
+  // Appends a frame cut from the texture (pixels over its logical size; no texture: the
+  // whole 0..1 range) and applies the current frame.
   void AddTexture(TDGTexture* Texture, int32_t Left, int32_t Top, int32_t Right, int32_t Bottom);
+  // Writes the current frame's coordinates into the vertices.
+  void ApplyFrame();
   void NextFrame();
   void AddColorComponent(int32_t Delta, int Index);
   uint8_t GetColorComponent(int Index) const;

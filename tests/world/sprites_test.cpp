@@ -106,6 +106,23 @@ TEST(Sprite, HitQuadsFollowRotationAndZoom) {
   EXPECT_FALSE(bar.HitTest(right));
 }
 
+TEST(Sprite, AnimatedFramesCycle) {
+  TSpriteEX s(Desc(0, 0, 8, 8));
+  for (int i = 0; i < 3; ++i) s.AddTexture(nullptr, 0, 0, 8, 8);
+  s.NextFrame();
+  EXPECT_EQ(s.Frame, 0) << "frames only advance when animated";
+  s.Animated = true;
+  int seen[4];
+  for (int& f : seen) {
+    s.NextFrame();
+    f = s.Frame;
+  }
+  EXPECT_EQ(seen[0], 1);
+  EXPECT_EQ(seen[1], 2);
+  EXPECT_EQ(seen[2], 0);
+  EXPECT_EQ(seen[3], 1);
+}
+
 TEST(Joint, ChildrenKeepOrientationUnlessRigid) {
   TJoint parent(Desc(0, 0, 10, 10)), loose(Desc(0, 0, 4, 4)), rigid(Desc(0, 0, 4, 4));
   parent.MoveTo(100, 100);
