@@ -13,6 +13,8 @@ bool CreateDesktop(Platform& out, const std::string& title, std::string& error) 
   out.clock = std::make_unique<RealClock>();
   out.window = std::move(window);
   out.movie = std::make_unique<NullMovie>();
+  out.keyboard = input::CreateSdlKeyboard();
+  out.joystick = input::CreateSdlJoystick();
   return true;
 }
 
@@ -24,6 +26,8 @@ Platform CreateHeadless(const HeadlessOptions& options) {
   window->SetActive(options.active);
   p.window = std::move(window);
   p.movie = std::make_unique<NullMovie>();
+  p.keyboard = std::make_unique<input::ScriptedKeyboard>();
+  p.joystick = std::make_unique<input::ScriptedJoystick>(false);
   return p;
 }
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/input/Input.h"
 #include "platform/movie/MoviePlayer.h"
 #include "platform/sys/Clock.h"
 #include "platform/window/Window.h"
@@ -15,9 +16,11 @@ struct Platform {
   std::unique_ptr<Clock> clock;
   std::unique_ptr<Window> window;
   std::unique_ptr<MoviePlayer> movie;
+  std::unique_ptr<input::Keyboard> keyboard;
+  std::unique_ptr<input::Joystick> joystick;
 };
 
-// Real services. False, with `error` set, when the window or its GL context cannot be made.
+// Real services (the SDL keyboard and first joystick included). False, with `error` set, when the window or its GL context cannot be made.
 bool CreateDesktop(Platform& out, const std::string& title, std::string& error);
 
 struct HeadlessOptions {
@@ -25,7 +28,8 @@ struct HeadlessOptions {
   uint32_t seed = 1;        // what the fake clock gives as entropy
   bool active = true;       // the null window has focus
 };
-// No screen, no real time: FakeClock, NullWindow, NullMovie. Messages go to stderr.
+// No screen, no real time: FakeClock, NullWindow, NullMovie, a scripted keyboard and no
+// joystick. Messages go to stderr.
 Platform CreateHeadless(const HeadlessOptions& options = {});
 
 }  // namespace plat
