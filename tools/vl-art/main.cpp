@@ -1,0 +1,30 @@
+// vl-art: draws our textures.  vl-art NAME OUT.bmp
+#include <cstdio>
+#include <exception>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "Textures.h"
+
+int main(int argc, char** argv) {
+  const std::map<std::string, std::function<bool(const std::string&)>> painters = {
+      {"sky2_s.bmp", vlart::DrawSky2},
+  };
+  if (argc != 3 || !painters.count(argv[1])) {
+    std::fprintf(stderr, "usage: vl-art NAME OUT.bmp\nnames:");
+    for (const auto& [name, fn] : painters) std::fprintf(stderr, " %s", name.c_str());
+    std::fprintf(stderr, "\n");
+    return 2;
+  }
+  try {
+    if (!painters.at(argv[1])(argv[2])) {
+      std::fprintf(stderr, "vl-art: cannot write %s\n", argv[2]);
+      return 1;
+    }
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "vl-art: %s\n", e.what());
+    return 1;
+  }
+  return 0;
+}
