@@ -1,0 +1,294 @@
+// The OpenGL device on a real (surfaceless, software) context: pixel alignment, blending,
+// the 16-bit screenshot rule, window scaling, and textures surviving resets and mode changes.
+// Skips cleanly where no surfaceless EGL context can be made.
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+
+#include "BmpFixtures.h"
+#include "gfx/DGCarad9.h"
+#include "platform/gfx/PixelFormat.h"
+#include "platform/gl/GlDevice.h"
+
+using namespace plat::gfx;
+
+namespace {
+
+struct SpriteVertex {
+  float x, y, z, rhw;
+  uint32_t diffuse, specular;
+  float u, v, u2, v2;
+};
+constexpr uint32_t kSpriteFvf = D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_SPECULAR | D3DFVF_TEX2;
+
+void DrawQuad(Device& d, float x1, float y1, float x2, float y2, uint32_t color, float u1 = 0, float v1 = 0,
+              float u2 = 1, float v2 = 1) {
+  const SpriteVertex tl{x1, y1, 1, 1, color, 0, u1, v1, 0, 0}, tr{x2, y1, 1, 1, color, 0, u2, v1, 0, 0},
+      bl{x1, y2, 1, 1, color, 0, u1, v2, 0, 0}, br{x2, y2, 1, 1, color, 0, u2, v2, 0, 0};
+  const SpriteVertex v[6] = {tl, tr, bl, tr, bl, br};
+  d.SetFVF(kSpriteFvf);
+  ASSERT_EQ(d.DrawPrimitiveUP(D3DPT_TRIANGLELIST, 2, v, sizeof(SpriteVertex)), D3D_OK);
+}
+
+// The sprite pass's stage-0 set-up: texture times diffuse, colour and alpha.
+void ModulateStage(Device& d) {
+  d.SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
+  d.SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+  d.SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
+  d.SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
+  d.SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
+  d.SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE);
+  d.SetRenderState(D3DRS_LIGHTING, 0);
+  d.SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+  d.SetRenderState(D3DRS_ZENABLE, 0);
+}
+
+void SetFilter(Device& d, uint32_t f) {
+  d.SetSamplerState(0, D3DSAMP_MAGFILTER, f);
+  d.SetSamplerState(0, D3DSAMP_MINFILTER, f);
+}
+
+void SetBlend(Device& d, uint32_t src, uint32_t dst) {
+  d.SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
+  d.SetRenderState(D3DRS_BLENDOP, D3DBLENDOP_ADD);
+  d.SetRenderState(D3DRS_SRCBLEND, src);
+  d.SetRenderState(D3DRS_DESTBLEND, dst);
+}
+
+void Fill(TDGTexture& t, const std::vector<uint32_t>& px) {
+  int32_t pitch;
+  uint8_t* bits;
+  ASSERT_TRUE(t.LockRect(0, nullptr, 0, pitch, bits));
+  for (uint32_t y = 0; y < t.ActualHeight(); ++y)
+    for (uint32_t x = 0; x < t.ActualWidth(); ++x)
+      PackArgb(t.Format(), bits + y * pitch + x * BytesPerPixel(t.Format()), px[y * t.ActualWidth() + x]);
+  t.UnlockRect();
+}
+
+class GlDeviceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    auto dev = CreateHeadlessGlDevice(128, 96, &error);
+    if (!dev) GTEST_SKIP() << "no surfaceless OpenGL context: " << error;
+    carad = std::make_unique<TDGCarad>(std::move(dev));
+    ASSERT_TRUE(carad->Loaded(64, 48));
+  }
+
+  Device& D() { return *carad->D3DDevice(); }
+
+  // The back buffer as ARGB, row 0 at the top.
+  std::vector<uint32_t> ReadBack() {
+    SurfacePtr bb = carad->GetBackBuffer(0), sys;
+    EXPECT_EQ(D().CreateOffscreenPlainSurface(bb->Width(), bb->Height(), bb->Format(), D3DPOOL_SYSTEMMEM, &sys), D3D_OK);
+    EXPECT_EQ(D().GetRenderTargetData(bb, sys), D3D_OK);
+    std::vector<uint32_t> out(static_cast<size_t>(bb->Width()) * bb->Height());
+    const uint32_t bpp = BytesPerPixel(bb->Format());
+    for (uint32_t y = 0; y < bb->Height(); ++y)
+      for (uint32_t x = 0; x < bb->Width(); ++x)
+        out[y * bb->Width() + x] = UnpackArgb(bb->Format(), sys->Pixels().data() + y * sys->Pitch() + x * bpp);
+    return out;
+  }
+
+  std::unique_ptr<TDGCarad> carad;
+};
+
+TEST_F(GlDeviceTest, QuadsFollowTheHalfPixelAlignmentRule) {
+  // A 4-texel strip drawn over pixels 0..3: pixel centres sit on texel edges, so linear
+  // filtering blends each texel with its left neighbour (wrapping), point picks the texel.
+  TDGTexture strip(*carad, TDGTexture::AlphaFormats(), 0, D3DPOOL_MANAGED, 1, "strip");
+  ASSERT_TRUE(strip.SetSize(4, 1));
+  Fill(strip, {0xFF000000, 0xFF505050, 0xFFA0A0A0, 0xFFF0F0F0});
+  struct Case {
+    uint32_t filter;
+    uint32_t expected[4];
+  };
+  for (const Case c : {Case{D3DTEXF_LINEAR, {120, 40, 120, 200}}, Case{D3DTEXF_POINT, {0, 80, 160, 240}}}) {
+    D().Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1, 0);
+    ModulateStage(D());
+    D().SetRenderState(D3DRS_ALPHABLENDENABLE, 0);
+    SetFilter(D(), c.filter);
+    D().SetTexture(0, strip.Texture());
+    DrawQuad(D(), 0, 0, 4, 4, 0xFFFFFFFF);
+    const auto px = ReadBack();
+    for (int x = 0; x < 4; ++x) {
+      EXPECT_NEAR(static_cast<int>(px[x] & 255), static_cast<int>(c.expected[x]), 1) << "filter " << c.filter << " x " << x;
+      EXPECT_NEAR(static_cast<int>(px[3 * 64 + x] & 255), static_cast<int>(c.expected[x]), 1);
+    }
+    EXPECT_EQ(px[4] & 0xFFFFFF, 0u);           // nothing right of the quad
+    EXPECT_EQ(px[4 * 64] & 0xFFFFFF, 0u);      // nor below it
+  }
+}
+
+// Golden image: a few textured, blended quads on a 64 x 48 back buffer.
+std::vector<uint32_t> LoadPng(const std::string& path, int& w, int& h) {
+  cairo_surface_t* s = cairo_image_surface_create_from_png(path.c_str());
+  std::vector<uint32_t> px;
+  if (cairo_surface_status(s) == CAIRO_STATUS_SUCCESS) {
+    w = cairo_image_surface_get_width(s);
+    h = cairo_image_surface_get_height(s);
+    const int stride = cairo_image_surface_get_stride(s);
+    const uint8_t* data = cairo_image_surface_get_data(s);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        uint32_t v;
+        std::memcpy(&v, data + y * stride + x * 4, 4);
+        px.push_back(v | 0xFF000000u);
+      }
+  }
+  cairo_surface_destroy(s);
+  return px;
+}
+
+void SavePng(const std::string& path, const std::vector<uint32_t>& px, int w, int h) {
+  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+  cairo_surface_flush(s);
+  uint8_t* data = cairo_image_surface_get_data(s);
+  const int stride = cairo_image_surface_get_stride(s);
+  for (int y = 0; y < h; ++y) std::memcpy(data + y * stride, px.data() + y * w, static_cast<size_t>(w) * 4);
+  cairo_surface_mark_dirty(s);
+  cairo_surface_write_to_png(s, path.c_str());
+  cairo_surface_destroy(s);
+}
+
+TEST_F(GlDeviceTest, BlendedQuadsMatchTheGoldenImage) {
+  TDGTexture checker(*carad, TDGTexture::AlphaFormats(), 0, D3DPOOL_MANAGED, 1, "checker");
+  ASSERT_TRUE(checker.SetSize(8, 8));
+  std::vector<uint32_t> cells;
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) cells.push_back(((x / 2 + y / 2) & 1) ? 0x80FFFF00 : 0xFFE02020);
+  Fill(checker, cells);
+  TDGTexture ramp(*carad, TDGTexture::AlphaFormats(), 0, D3DPOOL_MANAGED, 1, "ramp");
+  ASSERT_TRUE(ramp.SetSize(4, 1));
+  Fill(ramp, {0xFF000000, 0xFF505050, 0xFFA0A0A0, 0xFFF0F0F0});
+
+  Device& d = D();
+  d.Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF203040, 1, 0);
+  ModulateStage(d);
+  SetBlend(d, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA);
+  SetFilter(d, D3DTEXF_LINEAR);
+  d.SetTexture(0, checker.Texture());
+  DrawQuad(d, 4, 4, 36, 36, 0xFFFFFFFF);
+  SetBlend(d, D3DBLEND_SRCALPHA, D3DBLEND_ONE);
+  SetFilter(d, D3DTEXF_POINT);
+  d.SetTexture(0, ramp.Texture());
+  DrawQuad(d, 20, 12, 60, 44, 0xC0FFFFFF);
+  SetBlend(d, D3DBLEND_ZERO, D3DBLEND_SRCCOLOR);  // multiply
+  d.SetTexture(0, nullptr);
+  DrawQuad(d, 30, 2, 50, 22, 0xFF80FF80);
+  const auto px = ReadBack();
+
+  const std::string golden = std::string(VL_SOURCE_DIR) + "/tests/golden/gfx_blended_quads.png";
+  if (std::getenv("VL_UPDATE_GOLDEN")) SavePng(golden, px, 64, 48);
+  int w = 0, h = 0;
+  const auto want = LoadPng(golden, w, h);
+  ASSERT_EQ(w, 64);
+  ASSERT_EQ(h, 48);
+  int worst = 0, badPixels = 0;
+  for (size_t i = 0; i < px.size(); ++i) {
+    int diff = 0;
+    for (int sh = 0; sh < 24; sh += 8)
+      diff = std::max(diff, std::abs(static_cast<int>((px[i] >> sh) & 255) - static_cast<int>((want[i] >> sh) & 255)));
+    worst = std::max(worst, diff);
+    badPixels += diff > 3;
+  }
+  EXPECT_EQ(badPixels, 0) << "largest channel difference " << worst;
+  SavePng("gfx_blended_quads_actual.png", px, 64, 48);
+}
+
+TEST_F(GlDeviceTest, SixteenBitScreenshotsWidenComponentsByTheIntegerRule) {
+  ASSERT_TRUE(carad->SetFullScreenMode(320, 240, 0, D3DFMT_R5G6B5, 60));
+  // 0x18 keeps 3 in five bits and 6 in six bits: both widen to 24 (GL's rounding gives 25).
+  D().Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF181818, 1, 0);
+  const std::string path = "gfx_shot16.bmp";
+  ASSERT_TRUE(carad->SaveScreenshot(path));
+  std::ifstream f(path, std::ios::binary);
+  std::vector<uint8_t> b((std::istreambuf_iterator<char>(f)), {});
+  ASSERT_EQ(b.size(), 54u + 320u * 240u * 3u);
+  EXPECT_EQ(b[28], 24);  // bit count
+  EXPECT_EQ(b[54], 24);
+  EXPECT_EQ(b[55], 24);
+  EXPECT_EQ(b[56], 24);
+}
+
+TEST_F(GlDeviceTest, PresentScalesToTheWindowAtFourToThreeWithBars) {
+  // The headless window is 128 x 96 (4:3); make the back buffer 4:3 and fill it.
+  D().Clear(0, nullptr, D3DCLEAR_TARGET, 0xFFFF0000, 1, 0);
+  D().Clear(1, std::vector<D3DRECT>{{0, 0, 64, 12}}.data(), D3DCLEAR_TARGET, 0xFF0000FF, 1, 0);  // blue top band
+  ASSERT_EQ(D().Present(), D3D_OK);
+  int w = 0, h = 0;
+  auto px = ReadHeadlessWindow(D(), &w, &h);
+  ASSERT_EQ(w, 128);
+  EXPECT_EQ(px[5 * w + 64] & 0xFFFFFF, 0x0000FFu);   // top of the window is the top band
+  EXPECT_EQ(px[80 * w + 64] & 0xFFFFFF, 0xFF0000u);
+}
+
+TEST_F(GlDeviceTest, LockedPixelsSurviveResetAndModeChangesOnScreen) {
+  TDGTexture t(*carad, TDGTexture::AlphaFormats(), 0, D3DPOOL_MANAGED, 1, "painted");
+  ASSERT_TRUE(t.SetSize(2, 2));
+  Fill(t, {0xFF00FF00, 0xFF00FF00, 0xFF00FF00, 0xFF00FF00});
+  TDGTexture target(*carad, {carad->BackBufferFormat()}, D3DUSAGE_RENDERTARGET, D3DPOOL_DEFAULT, 1, "target");
+  ASSERT_TRUE(target.SetSize(16, 16));
+
+  auto drawAndProbe = [&](const char* when) {
+    ModulateStage(D());
+    D().SetRenderState(D3DRS_ALPHABLENDENABLE, 0);
+    SetFilter(D(), D3DTEXF_POINT);
+    D().Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1, 0);
+    D().SetTexture(0, t.Texture());
+    DrawQuad(D(), 0, 0, 8, 8, 0xFFFFFFFF);
+    EXPECT_EQ(ReadBack()[3 * carad->Width() + 3] & 0xFFFFFF, 0x00FF00u) << when;
+    // The render target is back too, and can be drawn into.
+    EXPECT_EQ(D().SetRenderTarget(0, target.Texture()->GetSurfaceLevel(0)), D3D_OK) << when;
+    EXPECT_EQ(D().Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1, 0), D3D_OK);
+    D().SetRenderTarget(0, carad->GetBackBuffer(0));
+  };
+  drawAndProbe("start");
+  ASSERT_TRUE(carad->SetFullScreenMode(640, 480, 0, D3DFMT_X8R8G8B8, 60));
+  drawAndProbe("full screen");
+  D().SimulateDeviceLoss(1);
+  EXPECT_EQ(D().TestCooperativeLevel(), D3DERR_DEVICELOST);
+  EXPECT_EQ(D().TestCooperativeLevel(), D3DERR_DEVICENOTRESET);
+  ASSERT_TRUE(carad->ResetDevice());
+  drawAndProbe("reset");
+  ASSERT_TRUE(carad->SetWindowMode(320, 240));
+  drawAndProbe("window");
+}
+
+// Not a check: renders a BMP through the whole path and saves the screenshot, for a person
+// to look at. VL_GFX_DIAG_BMP picks the image (default: a generated test card).
+TEST_F(GlDeviceTest, DiagnosticSceneScreenshot) {
+  TDGTexture tex(*carad, TDGTexture::AlphaFormats(), 0, D3DPOOL_MANAGED, 1, "diag");
+  if (const char* bmp = std::getenv("VL_GFX_DIAG_BMP")) {
+    ASSERT_TRUE(tex.LoadFromFile(bmp));
+  } else {
+    std::vector<uint32_t> card;
+    for (int y = 0; y < 32; ++y)
+      for (int x = 0; x < 48; ++x)
+        card.push_back(0xFF000000u | (static_cast<uint32_t>(x * 5) << 16) | (static_cast<uint32_t>(y * 8) << 8) |
+                       (((x / 8 + y / 8) & 1) ? 0xFFu : 0x40u));
+    bmpfix::Spec s;
+    s.width = 48;
+    s.height = 32;
+    s.bitCount = 24;
+    plat::MemoryStream stream(bmpfix::Make(s, card));
+    ASSERT_TRUE(tex.LoadFromStream(stream));
+  }
+  ASSERT_TRUE(carad->SetWindowMode(640, 480));
+  Device& d = D();
+  d.Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF102040, 1, 0);
+  ModulateStage(d);
+  SetBlend(d, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA);
+  SetFilter(d, D3DTEXF_POINT);
+  d.SetTexture(0, tex.Texture());
+  DrawQuad(d, 64, 48, 64 + tex.Width() * 4.0f, 48 + tex.Height() * 4.0f, 0xFFFFFFFF, 0, 0, tex.MaxU(), tex.MaxV());
+  SetFilter(d, D3DTEXF_LINEAR);
+  DrawQuad(d, 400, 300, 400 + tex.Width() * 2.0f, 300 + tex.Height() * 2.0f, 0x80FFFFFF, 0, 0, tex.MaxU(), tex.MaxV());
+  ASSERT_TRUE(carad->SaveScreenshot("gfx_diag.bmp"));
+  EXPECT_EQ(d.Present(), D3D_OK);
+}
+
+}  // namespace
