@@ -6,6 +6,11 @@ TWorldBase::TWorldBase() = default;
 
 TWorldBase::~TWorldBase() { Objects.Clear(); }
 
+TOBJ* TWorldBase::ResolveLive(ObjectHandle Handle) const {
+  TOBJ* o = Objects.Resolve(Handle);
+  return o && !o->Dead ? o : nullptr;
+}
+
 const TMotionData* TWorldBase::MotionRow(int32_t Row) const {
   if (Row < 0 || static_cast<size_t>(Row) >= MotionData.size()) return nullptr;
   return &MotionData[static_cast<size_t>(Row)];

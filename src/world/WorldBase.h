@@ -40,7 +40,10 @@ class TWorldBase {
     Add(std::move(obj));
     return raw;
   }
+  // The object until it is freed (dead objects still resolve until the removal step).
   TOBJ* Resolve(ObjectHandle Handle) const { return Objects.Resolve(Handle); }
+  // The object only while it is alive (not Dead).
+  TOBJ* ResolveLive(ObjectHandle Handle) const;
   template <class T>
   T* ResolveAs(ObjectHandle Handle) const {
     return dynamic_cast<T*>(Resolve(Handle));

@@ -307,15 +307,15 @@ TEST(Joints, BuildFromSpriteDataLinksPartsAndSurvivesBadParents) {
 // Keeps a handle to another object and reaches it from its destructor behaviour.
 class Owner : public TOBJ {
  public:
-  Owner(TWorldBase& w, ObjectHandle c) : TOBJ(w), child(c) {}
+  Owner(TWorldBase& w, ObjectHandle c, bool* saw = nullptr) : TOBJ(w), child(c), sawChild(saw) {}
   void Destroy() override {
     TOBJ* c = World.Resolve(child);
-    sawChild = c != nullptr;
+    if (sawChild) *sawChild = c != nullptr && c->Destroyed;
     if (c) c->Kill();
     TOBJ::Destroy();
   }
   ObjectHandle child;
-  bool sawChild = false;
+  bool* sawChild;
 };
 
 TEST(Removal, DestructorBehaviourRunsBeforeAnythingIsFreed) {
@@ -323,14 +323,18 @@ TEST(Removal, DestructorBehaviourRunsBeforeAnythingIsFreed) {
   // The child sits earlier in the list, as children created by their owner's constructor do.
   TOBJ* child = w.Spawn<TOBJ>();
   const ObjectHandle ch = child->Handle();
-  auto* owner = w.Spawn<Owner>(ch);
+  bool sawDestroyedChild = false;
+  w.Spawn<Owner>(ch, &sawDestroyedChild);
   EXPECT_EQ(w.Resolve(ch), child);
+  EXPECT_EQ(w.ResolveLive(ch), child);
   w.Objects.KillAll();
+  EXPECT_EQ(w.Resolve(ch), child) << "a dead object resolves until it is removed";
+  EXPECT_EQ(w.ResolveLive(ch), nullptr);
   child->Kill();  // killing twice is harmless
   EXPECT_EQ(w.Objects.RemoveDead(), 2);
   EXPECT_EQ(w.Objects.Count(), 0);
+  EXPECT_TRUE(sawDestroyedChild) << "the owner reached its child after the child's destructor behaviour, before any free";
   EXPECT_EQ(w.Resolve(ch), nullptr);
-  (void)owner;
 }
 
 TEST(Removal, ObjectsKilledByADestructorGoInTheSameStep) {
