@@ -19,7 +19,9 @@ class TOBJ;
 class TWorldBase {
  public:
   TWorldBase();
-  // Removes every object (two-phase) before the world's own state goes.
+  // Removes every object (two-phase) before the world's own state goes. A derived world
+  // should call Objects.Clear() in its own destructor first, so that destructor behaviour
+  // still reaches its overrides and state.
   virtual ~TWorldBase();
   TWorldBase(const TWorldBase&) = delete;
   TWorldBase& operator=(const TWorldBase&) = delete;
