@@ -32,9 +32,8 @@ inline DisplayMode ModeFor(int32_t index) {
   return (index >= 0 && index < 4) ? kDisplayModes[index] : kDisplayModes[kDefaultResolutionIndex];
 }
 
-// Reads FullScreen, ColourMode, ResolutionIndex and ExEffects from the configuration file in
-// the current folder: "Config_029.BIN" when its version byte is 27, otherwise the older
-// "Config.BIN" when its version byte is 26. Missing or short files leave the values alone.
-void ReadDisplaySettings(ShellSettings& settings);
+// Takes FullScreen, ColourMode, ResolutionIndex and ExEffects from the configuration file in
+// the current folder (the game folder).
+void ReadDisplaySettingsFromConfig(ShellSettings& settings);
 
 }  // namespace app

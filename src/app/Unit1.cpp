@@ -6,6 +6,7 @@
 #include "platform/sys/Dialog.h"
 #include "platform/sys/Fs.h"
 #include "platform/sys/Log.h"
+#include "world/Common.h"
 
 namespace app {
 
@@ -14,7 +15,8 @@ TForm1::TForm1(plat::Platform& platform, ShellSettings& settings, TForm1Hooks ho
       settings_(settings),
       hooks_(std::move(hooks)),
       renderer_(std::make_unique<ClearRenderer>(*platform.window)) {
-  if (!hooks_.ReadDisplaySettings) hooks_.ReadDisplaySettings = app::ReadDisplaySettings;
+  if (!hooks_.FillAngleTables) hooks_.FillAngleTables = InitAngleTables;
+  if (!hooks_.ReadDisplaySettings) hooks_.ReadDisplaySettings = ReadDisplaySettingsFromConfig;
   if (!hooks_.CreateWorld) hooks_.CreateWorld = [](TForm1&) { return std::make_unique<StandInWorld>(); };
 }
 

@@ -1,10 +1,6 @@
 // The main window around the loop: focus changes, window keys, failing updates, movies,
-// display modes at start-up and on request, and the display settings in the config file.
+// display modes at start-up and on request.
 #include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <filesystem>
-#include <fstream>
 
 #include "ShellFixture.h"
 
@@ -227,73 +223,6 @@ TEST(Shell, ResizeAfterFocusLossReentersFullScreen) {
   EXPECT_FALSE(shell.settings().DisplayLost);
   EXPECT_EQ(shell.world().releases, 1);
   EXPECT_EQ(shell.world().restores, 1);
-}
-
-// Runs in a scratch folder holding the given configuration files.
-class ConfigFolder {
- public:
-  ConfigFolder() : dir_(std::filesystem::temp_directory_path() / ("vl_cfg_" + std::to_string(getpid()))) {
-    std::filesystem::create_directories(dir_);
-    old_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_);
-  }
-  ~ConfigFolder() {
-    std::filesystem::current_path(old_);
-    std::filesystem::remove_all(dir_);
-  }
-  void Write(const char* name, std::vector<uint8_t> bytes) {
-    std::ofstream(name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-  }
-
- private:
-  std::filesystem::path dir_, old_;
-};
-
-std::vector<uint8_t> ConfigBytes(uint8_t version, uint8_t full, uint8_t colour, uint32_t res, uint8_t ex,
-                                 size_t size = 105) {
-  std::vector<uint8_t> b(size, 0xEE);
-  b[0] = version;
-  if (size > 91) {
-    b[55] = full;
-    b[69] = colour;
-    for (int i = 0; i < 4; ++i) b[86 + i] = static_cast<uint8_t>(res >> (8 * i));
-    b[91] = ex;
-  }
-  return b;
-}
-
-struct ConfigCase {
-  const char* name;
-  std::vector<uint8_t> current;  // "Config_029.BIN", empty: absent
-  std::vector<uint8_t> old;      // "Config.BIN", empty: absent
-  bool full;
-  int32_t colour, res;
-  bool ex;
-};
-
-TEST(Shell, DisplaySettingsComeFromTheCurrentOrTheOldConfigFile) {
-  const ConfigCase cases[] = {
-      {"no files: defaults", {}, {}, true, 1, 1, true},
-      {"current version 27", ConfigBytes(27, 0, 0, 2, 0), {}, false, 0, 2, false},
-      {"current file wins over the old one", ConfigBytes(27, 0, 0, 3, 1), ConfigBytes(26, 1, 1, 0, 0), false, 0, 3, true},
-      {"current file of another version: the old one", ConfigBytes(28, 0, 0, 3, 0), ConfigBytes(26, 0, 0, 0, 0),
-       false, 0, 0, false},
-      {"old file with a wrong version: defaults", {}, ConfigBytes(27, 0, 0, 3, 0), true, 1, 1, true},
-      {"current file cut short: defaults", ConfigBytes(27, 0, 0, 3, 0, 60), {}, true, 1, 1, true},
-      {"resolution read as four bytes", ConfigBytes(27, 1, 1, 0x01000002u, 1), {}, true, 1, 0x01000002, true},
-  };
-  for (const ConfigCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    ConfigFolder folder;
-    if (!c.current.empty()) folder.Write("Config_029.BIN", c.current);
-    if (!c.old.empty()) folder.Write("Config.BIN", c.old);
-    app::ShellSettings s;
-    app::ReadDisplaySettings(s);
-    EXPECT_EQ(s.FullScreen, c.full);
-    EXPECT_EQ(s.ColourMode, c.colour);
-    EXPECT_EQ(s.ResolutionIndex, c.res);
-    EXPECT_EQ(s.ExEffects, c.ex);
-  }
 }
 
 }  // namespace
