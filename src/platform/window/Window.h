@@ -24,6 +24,20 @@ constexpr int kR5G6B5 = 23;
 constexpr int kX1R5G5B5 = 24;
 }  // namespace fmt
 
+// The largest rectangle of the aspect of srcW x srcH centred in dstW x dstH (for full screen).
+struct Rect {
+  int x, y, w, h;
+};
+inline Rect FitRect(int srcW, int srcH, int dstW, int dstH) {
+  if (srcW <= 0 || srcH <= 0) return {0, 0, dstW, dstH};
+  int w = dstW, h = static_cast<int>(static_cast<long long>(dstW) * srcH / srcW);
+  if (h > dstH) {
+    h = dstH;
+    w = static_cast<int>(static_cast<long long>(dstH) * srcW / srcH);
+  }
+  return {(dstW - w) / 2, (dstH - h) / 2, w, h};
+}
+
 class Window {
  public:
   virtual ~Window() = default;
