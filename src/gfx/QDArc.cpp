@@ -1,7 +1,9 @@
 #include "gfx/QDArc.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
-#include <array>
+#include <cstdio>
 #include <cstring>
 
 #include "platform/sys/Fs.h"
@@ -264,35 +266,80 @@ bool ArchiveHeaderValid(plat::MemoryStream& archive) {
   return std::memcmp(archive.View().data() + archive.Position() + 4, kMagic, 4) == 0;
 }
 
+namespace {
+
+// The first record whose ID matches without regard to case.
+const ArchiveRecord& FindRecord(const std::vector<ArchiveRecord>& records, const std::string& id) {
+  const std::string want = AsciiLower(id);
+  for (const ArchiveRecord& r : records) {
+    if (AsciiLower(r.id) != want) continue;
+    // A record whose data offset is 0 would point into the header: it counts as not found.
+    if (r.offset == 0) break;
+    return r;
+  }
+  throw EQDAError("アーカイブ内には指定されたID '" + id + "' を持つデータが見つかりません");
+}
+
+uint32_t StoredSize(const ArchiveRecord& r, bool packed) { return packed ? r.packedSize : r.unpackedSize; }
+
+void CheckInFile(const ArchiveRecord& r, bool packed, uint64_t fileSize) {
+  if (r.offset > fileSize || StoredSize(r, packed) > fileSize - r.offset)
+    Malformed("data of '" + r.id + "' runs past the end of the file");
+}
+
+std::unique_ptr<plat::MemoryStream> Decode(std::span<const uint8_t> body, const ArchiveRecord& r, bool packed) {
+  if (packed) return std::make_unique<plat::MemoryStream>(ArchiveExpand(body, r.unpackedSize));
+  return std::make_unique<plat::MemoryStream>(std::vector<uint8_t>(body.begin(), body.end()));
+}
+
+struct FileCloser {
+  void operator()(std::FILE* f) const { std::fclose(f); }
+};
+
+bool ReadAt(std::FILE* f, uint64_t offset, void* dst, size_t n) {
+  return fseeko(f, static_cast<off_t>(offset), SEEK_SET) == 0 && std::fread(dst, 1, n, f) == n;
+}
+
+}  // namespace
+
 std::unique_ptr<plat::MemoryStream> ArchiveExtractFromStream(plat::MemoryStream& archive, const std::string& id) {
   // The header and directory are read from the current position; data offsets are absolute.
   std::span<const uint8_t> all = archive.View();
   bool packed = false;
   const std::vector<ArchiveRecord> records = ArchiveReadDirectory(all.subspan(archive.Position()), &packed);
   archive.Seek(0);
-  const std::string want = AsciiLower(id);
-  const ArchiveRecord* hit = nullptr;
-  for (const ArchiveRecord& r : records) {
-    if (AsciiLower(r.id) == want) {
-      hit = &r;
-      break;
-    }
-  }
-  // A record whose data offset is 0 would point into the header: it counts as not found.
-  if (!hit || hit->offset == 0)
-    throw EQDAError("アーカイブ内には指定されたID '" + id + "' を持つデータが見つかりません");
-  const uint32_t stored = packed ? hit->packedSize : hit->unpackedSize;
-  if (hit->offset > all.size() || stored > all.size() - hit->offset)
-    Malformed("data of '" + id + "' runs past the end of the file");
-  archive.Seek(static_cast<size_t>(hit->offset) + stored);
-  std::span<const uint8_t> body = all.subspan(hit->offset, stored);
-  if (packed) return std::make_unique<plat::MemoryStream>(ArchiveExpand(body, hit->unpackedSize));
-  return std::make_unique<plat::MemoryStream>(std::vector<uint8_t>(body.begin(), body.end()));
+  const ArchiveRecord& hit = FindRecord(records, id);
+  CheckInFile(hit, packed, all.size());
+  const uint32_t stored = StoredSize(hit, packed);
+  archive.Seek(static_cast<size_t>(hit.offset) + stored);
+  return Decode(all.subspan(hit.offset, stored), hit, packed);
 }
 
 std::unique_ptr<plat::MemoryStream> ArchiveExtract(const std::string& archivePath, const std::string& id) {
-  std::vector<uint8_t> bytes;
-  if (!plat::ReadFile(archivePath, bytes)) throw EArchiveOpenError("cannot open archive file " + archivePath);
-  plat::MemoryStream stream(std::move(bytes));
-  return ArchiveExtractFromStream(stream, id);
+  // Reads only the header, the directory and the one entry: stage archives hold megabytes.
+  std::unique_ptr<std::FILE, FileCloser> f(std::fopen(plat::ResolvePath(archivePath).c_str(), "rb"));
+  struct stat st;
+  if (!f || fstat(fileno(f.get()), &st) != 0 || !S_ISREG(st.st_mode))
+    throw EArchiveOpenError("cannot open archive file " + archivePath);
+  const uint64_t fileSize = static_cast<uint64_t>(st.st_size);
+  std::vector<uint8_t> head(kArchiveHeaderSize);
+  if (fileSize < kArchiveHeaderSize || !ReadAt(f.get(), 0, head.data(), head.size()) ||
+      std::memcmp(head.data() + 4, kMagic, 4) != 0)
+    throw EQDAError(kBadHeader);
+  const int32_t count = static_cast<int32_t>(ReadU32(head.data() + 8));
+  if (count < 0) Malformed("negative entry count");
+  const uint64_t dirBytes = static_cast<uint64_t>(count) * kArchiveRecordSize;
+  if (dirBytes > fileSize - kArchiveHeaderSize) Malformed("directory runs past the end of the file");
+  head.resize(kArchiveHeaderSize + dirBytes);
+  if (!ReadAt(f.get(), kArchiveHeaderSize, head.data() + kArchiveHeaderSize, dirBytes))
+    throw EArchiveOpenError("cannot read archive file " + archivePath);
+  bool packed = false;
+  const std::vector<ArchiveRecord> records = ArchiveReadDirectory(head, &packed);
+  const ArchiveRecord& hit = FindRecord(records, id);
+  CheckInFile(hit, packed, fileSize);
+  std::vector<uint8_t> body(StoredSize(hit, packed));
+  if (!ReadAt(f.get(), hit.offset, body.data(), body.size()))
+    throw EArchiveOpenError("cannot read archive file " + archivePath);
+  if (!packed) return std::make_unique<plat::MemoryStream>(std::move(body));
+  return Decode(body, hit, packed);
 }

@@ -236,6 +236,29 @@ TEST(Archive, FilesAreFoundWithoutRegardToCase) {
   EXPECT_EQ(ArchiveExtract(dir + "/Data/map.bin", "MeshList.txt")->Bytes(), FromText("// none\n"));
   EXPECT_EQ(ArchiveExtract(dir + "/data/MAP.BIN", "meshlist.txt")->Size(), 8u);
   EXPECT_THROW(ArchiveExtract(dir + "/Data/nothere.BIN", "a"), EArchiveOpenError);
+  EXPECT_THROW(ArchiveExtract(dir + "/Data", "a"), EArchiveOpenError) << "a folder is not an archive";
+
+  // The file reader checks the same things as the in-memory one.
+  const Bytes stored = ArchiveBuild({{"x.txt", FromText("stored bytes")}}, false);
+  const struct {
+    const char* name;
+    Bytes file;
+    bool ok;
+  } files[] = {
+      {"stored", stored, true},
+      {"short header", Bytes(stored.begin(), stored.begin() + 40), false},
+      {"count of a million", [&] { Bytes f = stored; Put32(f, 8, 1000000); return f; }(), false},
+      {"negative count", [&] { Bytes f = stored; Put32(f, 8, 0x80000000u); return f; }(), false},
+      {"offset past the end", [&] { Bytes f = stored; Put32(f, 256, Get32(f, 256) + 100); return f; }(), false},
+      {"data cut off", Bytes(stored.begin(), stored.end() - 1), false},
+      {"wrong magic", [&] { Bytes f = stored; f[4] = 'X'; return f; }(), false},
+  };
+  for (const auto& c : files) {
+    ASSERT_TRUE(plat::WriteFileAtomic(dir + "/Data/t.BIN", c.file.data(), c.file.size()));
+    if (c.ok) EXPECT_EQ(ArchiveExtract(dir + "/Data/t.bin", "X.TXT")->Bytes(), FromText("stored bytes")) << c.name;
+    else EXPECT_THROW(ArchiveExtract(dir + "/Data/t.bin", "x.txt"), EQDAError) << c.name;
+  }
+  std::remove((dir + "/Data/t.BIN").c_str());
   std::remove((dir + "/Data/map.BIN").c_str());
   rmdir((dir + "/Data").c_str());
   rmdir(dir.c_str());
