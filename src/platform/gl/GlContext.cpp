@@ -5,13 +5,16 @@
 namespace plat::gl {
 namespace {
 
+// Every context shares the one surfaceless display; it is terminated with the last context.
+int g_liveContexts = 0;
+
 class EglSurfaceless : public GlContext {
  public:
-  EglSurfaceless(EGLDisplay d, EGLContext c) : display_(d), context_(c) {}
+  EglSurfaceless(EGLDisplay d, EGLContext c) : display_(d), context_(c) { ++g_liveContexts; }
   ~EglSurfaceless() override {
     eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     eglDestroyContext(display_, context_);
-    eglTerminate(display_);
+    if (--g_liveContexts == 0) eglTerminate(display_);
   }
   bool MakeCurrent() override { return eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, context_); }
 
@@ -41,7 +44,7 @@ std::unique_ptr<GlContext> CreateSurfacelessContext(std::string* error) {
   EGLConfig config = nullptr;
   EGLint count = 0;
   if (!eglBindAPI(EGL_OPENGL_API) || !eglChooseConfig(d, configAttribs, &config, 1, &count) || count < 1) {
-    eglTerminate(d);
+    if (g_liveContexts == 0) eglTerminate(d);
     Fail(error, "no EGL configuration for desktop OpenGL");
     return nullptr;
   }
@@ -49,7 +52,7 @@ std::unique_ptr<GlContext> CreateSurfacelessContext(std::string* error) {
                                EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT, EGL_NONE};
   EGLContext c = eglCreateContext(d, config, EGL_NO_CONTEXT, ctxAttribs);
   if (c == EGL_NO_CONTEXT) {
-    eglTerminate(d);
+    if (g_liveContexts == 0) eglTerminate(d);
     Fail(error, "cannot create an OpenGL 3.3 core context");
     return nullptr;
   }
