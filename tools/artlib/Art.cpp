@@ -168,6 +168,16 @@ cairo_font_face_t* Face(const std::string& file) {
 
 }  // namespace
 
+double Canvas::TextWidth(const std::string& utf8, const std::string& fontFile, double size) {
+  cairo_save(cr_);
+  cairo_set_font_face(cr_, Face(fontFile));
+  cairo_set_font_size(cr_, size);
+  cairo_text_extents_t ext;
+  cairo_text_extents(cr_, utf8.c_str(), &ext);
+  cairo_restore(cr_);
+  return ext.x_advance;
+}
+
 void Canvas::Text(const std::string& utf8, const std::string& fontFile, double size, double x, double y,
                   const Rgba& c) {
   cairo_save(cr_);

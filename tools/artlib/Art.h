@@ -72,6 +72,8 @@ class Canvas {
 
   // Text in a DejaVu face ("DejaVu Sans", "DejaVu Sans Mono", bold variants by file name).
   void Text(const std::string& utf8, const std::string& fontFile, double size, double x, double y, const Rgba& c);
+  // Advance width of the text in pixels, for centring glyphs in their cells.
+  double TextWidth(const std::string& utf8, const std::string& fontFile, double size);
 
  private:
   int width_, height_;
