@@ -4,6 +4,7 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -256,6 +257,136 @@ TEST_F(GlDeviceTest, LockedPixelsSurviveResetAndModeChangesOnScreen) {
   drawAndProbe("reset");
   ASSERT_TRUE(carad->SetWindowMode(320, 240));
   drawAndProbe("window");
+}
+
+TEST_F(GlDeviceTest, BlendModesMatchTheirFormulas) {
+  // Background and source colours (ARGB); every mode is checked against its formula.
+  const uint32_t dst = 0xFF4080C0, src = 0x80C06020;
+  auto ch = [](uint32_t c, int sh) { return static_cast<double>((c >> sh) & 255) / 255.0; };
+  struct Case {
+    const char* name;
+    uint32_t op, srcFactor, dstFactor;
+  };
+  const Case cases[] = {
+      {"alpha", D3DBLENDOP_ADD, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA},
+      {"premultiplied", D3DBLENDOP_ADD, D3DBLEND_ONE, D3DBLEND_INVSRCALPHA},
+      {"additive", D3DBLENDOP_ADD, D3DBLEND_SRCALPHA, D3DBLEND_ONE},
+      {"brighten", D3DBLENDOP_ADD, D3DBLEND_SRCALPHA, D3DBLEND_DESTCOLOR},
+      {"maximum", D3DBLENDOP_MAX, D3DBLEND_ONE, D3DBLEND_ONE},
+      {"multiply", D3DBLENDOP_ADD, D3DBLEND_ZERO, D3DBLEND_SRCCOLOR},
+      {"subtract", D3DBLENDOP_SUBTRACT, D3DBLEND_ONE, D3DBLEND_ONE},
+  };
+  for (const Case& c : cases) {
+    D().Clear(0, nullptr, D3DCLEAR_TARGET, dst, 1, 0);
+    ModulateStage(D());
+    SetBlend(D(), c.srcFactor, c.dstFactor);
+    D().SetRenderState(D3DRS_BLENDOP, c.op);
+    D().SetTexture(0, nullptr);
+    DrawQuad(D(), 0, 0, 8, 8, src);
+    const uint32_t got = ReadBack()[2 * 64 + 2];
+    const double sa = ch(src, 24);
+    for (int sh : {16, 8, 0}) {
+      const double s = ch(src, sh), d = ch(dst, sh);
+      auto factor = [&](uint32_t f) {
+        switch (f) {
+          case D3DBLEND_ZERO: return 0.0;
+          case D3DBLEND_ONE: return 1.0;
+          case D3DBLEND_SRCALPHA: return sa;
+          case D3DBLEND_INVSRCALPHA: return 1.0 - sa;
+          case D3DBLEND_DESTCOLOR: return d;
+          case D3DBLEND_SRCCOLOR: return s;
+        }
+        return -1.0;
+      };
+      double want = c.op == D3DBLENDOP_MAX        ? std::max(s, d)
+                    : c.op == D3DBLENDOP_SUBTRACT ? s * factor(c.srcFactor) - d * factor(c.dstFactor)
+                                                  : s * factor(c.srcFactor) + d * factor(c.dstFactor);
+      want = std::clamp(want, 0.0, 1.0) * 255.0;
+      EXPECT_NEAR(static_cast<double>((got >> sh) & 255), want, 1.01) << c.name << " shift " << sh;
+    }
+  }
+}
+
+struct MeshVertex {
+  float x, y, z, nx, ny, nz;
+  uint32_t diffuse;
+};
+
+TEST_F(GlDeviceTest, LightingFogAndCullingFollowTheFixedPipeline) {
+  Device& d = D();
+  ModulateStage(d);
+  d.SetRenderState(D3DRS_ALPHABLENDENABLE, 0);
+  d.SetTexture(0, nullptr);
+  // Identity world, view and projection: clip space is the vertex position, z in 0..1.
+  const D3DMATRIX identity;
+  d.SetTransform(D3DTS_WORLD, identity);
+  d.SetTransform(D3DTS_VIEW, identity);
+  d.SetTransform(D3DTS_PROJECTION, identity);
+  D3DLIGHT9 light;
+  light.Type = D3DLIGHT_DIRECTIONAL;
+  light.Direction = {0, 0, 1};
+  light.Diffuse = {1.0f, 0.5f, 0.25f, 1};
+  light.Ambient = {0.1f, 0.1f, 0.1f, 1};
+  d.SetLight(0, light);
+  d.LightEnable(0, true);
+  D3DMATERIAL9 mat;
+  mat.Ambient = {1, 1, 1, 1};
+  d.SetMaterial(mat);
+  d.SetRenderState(D3DRS_LIGHTING, 1);
+  d.SetFVF(D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_DIFFUSE);
+  struct LightCase {
+    float nz;
+    double r, g, b;
+  };
+  // Facing the light: vertex colour x light + ambient. Facing away: ambient only.
+  const double grey = 128.0 / 255.0;
+  for (const LightCase lc : {LightCase{-1, grey + 0.1, grey * 0.5 + 0.1, grey * 0.25 + 0.1},
+                             LightCase{1, 0.1, 0.1, 0.1}}) {
+    d.Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1, 0);
+    const MeshVertex tri[3] = {{-1, -1, 0.5f, 0, 0, lc.nz, 0xFF808080},
+                               {-1, 3, 0.5f, 0, 0, lc.nz, 0xFF808080},
+                               {3, -1, 0.5f, 0, 0, lc.nz, 0xFF808080}};
+    ASSERT_EQ(d.DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, tri, sizeof(MeshVertex)), D3D_OK);
+    const uint32_t got = ReadBack()[24 * 64 + 32];
+    EXPECT_NEAR((got >> 16) & 255, lc.r * 255, 1.5) << lc.nz;
+    EXPECT_NEAR((got >> 8) & 255, lc.g * 255, 1.5) << lc.nz;
+    EXPECT_NEAR(got & 255, lc.b * 255, 1.5) << lc.nz;
+  }
+
+  // Linear fog by view-space depth: fully clear at the start, fog colour at the end.
+  d.SetRenderState(D3DRS_LIGHTING, 0);
+  d.SetRenderState(D3DRS_FOGENABLE, 1);
+  d.SetRenderState(D3DRS_FOGCOLOR, 0xFFFFFFFF);
+  const float start = 0.2f, end = 0.8f;
+  uint32_t bits;
+  std::memcpy(&bits, &start, 4);
+  d.SetRenderState(D3DRS_FOGSTART, bits);
+  std::memcpy(&bits, &end, 4);
+  d.SetRenderState(D3DRS_FOGEND, bits);
+  for (const auto& [z, want] : {std::pair{0.2f, 0.0}, std::pair{0.5f, 127.5}, std::pair{0.8f, 255.0}}) {
+    d.Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF00FF00, 1, 0);
+    const MeshVertex tri[3] = {{-1, -1, z, 0, 0, -1, 0xFF000000},
+                               {-1, 3, z, 0, 0, -1, 0xFF000000},
+                               {3, -1, z, 0, 0, -1, 0xFF000000}};
+    ASSERT_EQ(d.DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, tri, sizeof(MeshVertex)), D3D_OK);
+    const uint32_t got = ReadBack()[24 * 64 + 32];
+    EXPECT_NEAR(got & 255, want, 1.5) << "fog at z " << z;
+  }
+  d.SetRenderState(D3DRS_FOGENABLE, 0);
+
+  // A triangle clockwise on screen is kept by counter-clockwise culling and dropped by
+  // clockwise culling.
+  for (const auto& [cull, drawn] : {std::pair{D3DCULL_CCW, true}, std::pair{D3DCULL_CW, false},
+                                    std::pair{D3DCULL_NONE, true}}) {
+    d.Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1, 0);
+    d.SetRenderState(D3DRS_CULLMODE, cull);
+    const SpriteVertex tri[3] = {{0, 0, 0.5f, 1, 0xFFFFFFFF, 0, 0, 0, 0, 0},
+                                 {16, 0, 0.5f, 1, 0xFFFFFFFF, 0, 0, 0, 0, 0},
+                                 {0, 16, 0.5f, 1, 0xFFFFFFFF, 0, 0, 0, 0, 0}};
+    d.SetFVF(kSpriteFvf);
+    ASSERT_EQ(d.DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, tri, sizeof(SpriteVertex)), D3D_OK);
+    EXPECT_EQ((ReadBack()[2 * 64 + 2] & 255) != 0, drawn) << "cull " << cull;
+  }
 }
 
 // Not a check: renders a BMP through the whole path and saves the screenshot, for a person

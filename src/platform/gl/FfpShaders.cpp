@@ -54,8 +54,12 @@ std::string BuildVertexShader(const FfpKey& k) {
   if (k.hasDiffuse) s << "layout(location = 2) in vec4 aDiff;\n";
   if (k.hasSpecular) s << "layout(location = 3) in vec4 aSpec;\n";
   for (int i = 0; i < k.texCoordSets; ++i) s << "layout(location = " << 4 + i << ") in vec2 aTex" << i << ";\n";
-  s << "uniform vec4 uVp;\nuniform mat4 uWvp;\nuniform vec2 uBias[4];\n";
-  s << "out vec4 vDiff;\nout vec4 vSpec;\n";
+  if (k.hasNormal) s << "layout(location = 1) in vec3 aNormal;\n";
+  s << "uniform vec4 uVp;\nuniform mat4 uWvp;\nuniform mat4 uWorldView;\nuniform vec2 uBias[4];\n";
+  s << "uniform vec4 uLightDir[4];\nuniform vec4 uLightDiff[4];\nuniform vec4 uLightSpec[4];\nuniform vec4 uLightAmb[4];\n"
+       "uniform vec4 uMatDiff;\nuniform vec4 uMatAmb;\nuniform vec4 uMatSpec;\nuniform vec4 uMatEmi;\n"
+       "uniform float uMatPower;\nuniform vec4 uGlobalAmb;\nuniform vec2 uFog;\n";
+  s << "out vec4 vDiff;\nout vec4 vSpec;\nout float vFog;\n";
   for (int i = 0; i < k.stageCount; ++i) s << "out vec2 vTex" << i << ";\n";
   s << "void main() {\n";
   if (k.pretransformed) {
@@ -70,8 +74,45 @@ std::string BuildVertexShader(const FfpKey& k) {
          "  c.z = 2.0 * c.z - c.w;\n"
          "  gl_Position = c;\n";
   }
-  s << "  vDiff = " << (k.hasDiffuse ? "aDiff.bgra" : "vec4(1.0)") << ";\n";
-  s << "  vSpec = " << (k.hasSpecular ? "aSpec.bgra" : "vec4(0.0)") << ";\n";
+  const std::string color1 = k.hasDiffuse ? "aDiff.bgra" : "vec4(1.0)";
+  const std::string color2 = k.hasSpecular ? "aSpec.bgra" : "vec4(0.0)";
+  const bool lit = !k.pretransformed && k.lightCount > 0;
+  const int lights = k.lightCount == 0xFF ? 0 : k.lightCount;  // 0xFF: lit, no light enabled
+  const bool viewSpace = lit || (!k.pretransformed && k.fog);
+  if (viewSpace) s << "  vec3 vpos = (uWorldView * vec4(aPos.xyz, 1.0)).xyz;\n";
+  if (lit) {
+    auto source = [&](uint8_t src, const char* material) {
+      return src == 1 ? color1 : src == 2 ? color2 : std::string(material);
+    };
+    s << "  vec4 cd = " << source(k.diffuseSource, "uMatDiff") << ";\n";
+    s << "  vec4 ca = " << source(k.ambientSource, "uMatAmb") << ";\n";
+    s << "  vec4 cs = " << source(k.specularSource, "uMatSpec") << ";\n";
+    s << "  vec4 ce = " << source(k.emissiveSource, "uMatEmi") << ";\n";
+    s << "  vec3 n = mat3(uWorldView) * " << (k.hasNormal ? "aNormal" : "vec3(0.0)") << ";\n";
+    if (k.normalizeNormals) s << "  n = normalize(n);\n";
+    s << "  vec3 eye = " << (k.localViewer ? "normalize(-vpos)" : "vec3(0.0, 0.0, 1.0)") << ";\n";
+    s << "  vec3 dif = vec3(0.0), spe = vec3(0.0), amb = uGlobalAmb.rgb;\n";
+    for (int i = 0; i < lights; ++i) {
+      const std::string li = "[" + std::to_string(i) + "]";
+      s << "  { vec3 L = -uLightDir" << li << ".xyz; float nl = dot(n, L);\n"
+        << "    dif += uLightDiff" << li << ".rgb * max(nl, 0.0);\n"
+        << "    amb += uLightAmb" << li << ".rgb;\n";
+      if (k.specularAdd)
+        s << "    vec3 H = normalize(L + eye);\n"
+          << "    spe += float(nl > 0.0) * uLightSpec" << li << ".rgb * pow(max(dot(n, H), 0.0), uMatPower); }\n";
+      else
+        s << "  }\n";
+    }
+    s << "  vDiff = vec4(clamp(cd.rgb * dif + ca.rgb * amb + ce.rgb, 0.0, 1.0), cd.a);\n";
+    s << "  vSpec = vec4(clamp(cs.rgb * spe, 0.0, 1.0), 0.0);\n";
+  } else {
+    s << "  vDiff = " << color1 << ";\n";
+    s << "  vSpec = " << color2 << ";\n";
+  }
+  if (!k.pretransformed && k.fog)
+    s << "  vFog = clamp((uFog.y - vpos.z) / (uFog.y - uFog.x), 0.0, 1.0);\n";
+  else
+    s << "  vFog = 1.0;\n";
   for (int i = 0; i < k.stageCount; ++i) {
     const int set = k.stages[i].texCoordIndex;
     if (set < k.texCoordSets)
@@ -86,7 +127,7 @@ std::string BuildVertexShader(const FfpKey& k) {
 std::string BuildFragmentShader(const FfpKey& k) {
   std::ostringstream s;
   s << "#version 330 core\n";
-  s << "in vec4 vDiff;\nin vec4 vSpec;\n";
+  s << "in vec4 vDiff;\nin vec4 vSpec;\nin float vFog;\nuniform vec4 uFogColor;\n";
   for (int i = 0; i < k.stageCount; ++i) s << "in vec2 vTex" << i << ";\nuniform sampler2D uTex" << i << ";\n";
   s << "uniform vec4 uBumpMat[4];\nuniform vec4 uTFactor;\nuniform float uAlphaRef;\n";
   s << "out vec4 oColor;\n";
@@ -112,6 +153,7 @@ std::string BuildFragmentShader(const FfpKey& k) {
     s << "  cur = vec4(" << rgb << ", " << a << ");\n";
   }
   if (k.specularAdd) s << "  cur.rgb = min(cur.rgb + vSpec.rgb, vec3(1.0));\n";
+  if (k.fog && !k.pretransformed) s << "  cur.rgb = mix(uFogColor.rgb, cur.rgb, vFog);\n";
   const char* cmp = nullptr;
   switch (k.alphaFunc) {
     case D3DCMP_NEVER: cmp = "false"; break;

@@ -23,11 +23,15 @@ struct FfpKey {
   uint8_t specularAdd = 0;  // D3DRS_SPECULARENABLE
   uint8_t alphaFunc = 8;    // D3DCMP_*, 8 = always (no test)
   uint8_t stageCount = 0;   // stages before the first disabled one (at most 4)
+  // Transformed vertices only: per-vertex lighting (directional lights) and linear fog.
+  uint8_t lightCount = 0;  // 0: lighting off
+  uint8_t diffuseSource = 0, ambientSource = 0, specularSource = 0, emissiveSource = 0;  // 0 material, 1 COLOR1, 2 COLOR2
+  uint8_t localViewer = 0, normalizeNormals = 0, fog = 0;
   std::array<StageKey, 4> stages{};
 
   bool operator==(const FfpKey& o) const { return std::memcmp(this, &o, sizeof *this) == 0; }
 };
-static_assert(sizeof(FfpKey) == 8 + 4 * sizeof(StageKey), "FfpKey must have no padding");
+static_assert(sizeof(FfpKey) == 16 + 4 * sizeof(StageKey), "FfpKey must have no padding");
 
 struct FfpKeyHash {
   size_t operator()(const FfpKey& k) const {
@@ -40,7 +44,9 @@ struct FfpKeyHash {
 
 // Attribute locations: 0 position, 1 normal, 2 diffuse, 3 specular, 4.. texture coordinates.
 std::string BuildVertexShader(const FfpKey& key);
-// Uniforms: uTex0..3, uBumpMat[4] (per stage), uTFactor, uAlphaRef.
+// Vertex uniforms: uVp, uWvp, uWorldView, uBias[4], lights uLightDir/Diff/Spec/Amb[4] (view
+// space), material uMatDiff/Amb/Spec/Emi and uMatPower, uGlobalAmb, uFog (start, end).
+// Fragment uniforms: uTex0..3, uBumpMat[4] (per stage), uTFactor, uAlphaRef, uFogColor.
 std::string BuildFragmentShader(const FfpKey& key);
 
 }  // namespace plat::gl

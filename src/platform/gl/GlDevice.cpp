@@ -2,6 +2,7 @@
 
 #include <epoxy/gl.h>
 
+#include <cmath>
 #include <cstring>
 #include <unordered_map>
 
@@ -88,8 +89,9 @@ GLenum PrimitiveMode(D3DPRIMITIVETYPE t) {
 }
 
 struct GlTexture : BackendObject {
-  GLuint tex = 0, fbo = 0;
+  GLuint tex = 0, fbo = 0, depth = 0;
   ~GlTexture() override {
+    if (depth) glDeleteRenderbuffers(1, &depth);
     if (fbo) glDeleteFramebuffers(1, &fbo);
     if (tex) glDeleteTextures(1, &tex);
   }
@@ -105,7 +107,15 @@ struct GlBuffer : BackendObject {
 struct Program {
   GLuint id = 0;
   GLint vp = -1, wvp = -1, bias = -1, bump = -1, tfactor = -1, alphaRef = -1;
+  GLint worldView = -1, lightDir = -1, lightDiff = -1, lightSpec = -1, lightAmb = -1;
+  GLint matDiff = -1, matAmb = -1, matSpec = -1, matEmi = -1, matPower = -1, globalAmb = -1, fog = -1, fogColor = -1;
 };
+
+float AsFloat(uint32_t bits) {
+  float f;
+  std::memcpy(&f, &bits, 4);
+  return f;
+}
 
 // Multiplies two row-vector matrices: a x b.
 D3DMATRIX Mul(const D3DMATRIX& a, const D3DMATRIX& b) {
@@ -132,6 +142,7 @@ class GlDevice : public DeviceBase {
     GLint maxTex = 4096;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTex);
     caps_ = StandardCaps(static_cast<uint32_t>(maxTex));
+    desktop_ = options_.desktop;
     glGenVertexArrays(1, &vao_);
     glBindVertexArray(vao_);
     glGenBuffers(1, &streamVbo_);
@@ -200,6 +211,7 @@ class GlDevice : public DeviceBase {
     if (p.EnableAutoDepthStencil)
       glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthRb_);
     hasDepth_ = p.EnableAutoDepthStencil;
+    if (options_.swapInterval) options_.swapInterval(p.PresentationInterval == D3DPRESENT_INTERVAL_IMMEDIATE ? 0 : 1);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
       OnReleaseBackBuffer();
       return D3DERR_NOTAVAILABLE;
@@ -241,6 +253,15 @@ class GlDevice : public DeviceBase {
       glGenFramebuffers(1, &g->fbo);
       glBindFramebuffer(GL_FRAMEBUFFER, g->fbo);
       glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, g->tex, 0);
+      if (hasDepth_) {
+        // Our targets carry their own depth buffer where the original shared the device's;
+        // scenes clear it before use, so nothing can tell the difference.
+        glGenRenderbuffers(1, &g->depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, g->depth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, static_cast<GLsizei>(t.Width()),
+                              static_cast<GLsizei>(t.Height()));
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, g->depth);
+      }
       glDisable(GL_SCISSOR_TEST);
       glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
       glClearColor(0, 0, 0, 0);
@@ -428,7 +449,13 @@ class GlDevice : public DeviceBase {
     return static_cast<GlTexture*>(t->backend.get())->fbo;
   }
 
-  bool TargetHasDepth() const { return CurrentTarget() && CurrentTarget()->GetKind() == Surface::Kind::BackBuffer && hasDepth_; }
+  bool TargetHasDepth() const {
+    const Surface* rt = CurrentTarget();
+    if (!rt) return false;
+    if (rt->GetKind() == Surface::Kind::BackBuffer) return hasDepth_;
+    const Texture* t = rt->OwnerTexture();
+    return t && t->backend && static_cast<const GlTexture*>(t->backend.get())->depth != 0;
+  }
 
   bool BindTarget() {
     Surface* rt = CurrentTarget();
@@ -468,7 +495,27 @@ class GlDevice : public DeviceBase {
     k.hasSpecular = (fvf_ & D3DFVF_SPECULAR) ? 1 : 0;
     k.hasNormal = (fvf_ & D3DFVF_NORMAL) ? 1 : 0;
     k.texCoordSets = static_cast<uint8_t>(std::min<uint32_t>((fvf_ & D3DFVF_TEXCOUNT_MASK) >> D3DFVF_TEXCOUNT_SHIFT, 4));
-    k.specularAdd = rs_[D3DRS_SPECULARENABLE] && k.hasSpecular ? 1 : 0;
+    if (!k.pretransformed && rs_[D3DRS_LIGHTING]) {
+      for (uint32_t i = 0; i < lights_.size() && k.lightCount < 4; ++i)
+        if (lightEnabled_[i]) ++k.lightCount;
+      // With lighting on and no light enabled, only ambient and emissive remain.
+      if (k.lightCount == 0) k.lightCount = 0xFF;
+      auto source = [&](D3DRENDERSTATETYPE rs) -> uint8_t {
+        if (!rs_[D3DRS_COLORVERTEX]) return 0;
+        const uint32_t src = rs_[rs];
+        if (src == 1 && k.hasDiffuse) return 1;
+        if (src == 2 && k.hasSpecular) return 2;
+        return 0;
+      };
+      k.diffuseSource = source(D3DRS_DIFFUSEMATERIALSOURCE);
+      k.ambientSource = source(D3DRS_AMBIENTMATERIALSOURCE);
+      k.specularSource = source(D3DRS_SPECULARMATERIALSOURCE);
+      k.emissiveSource = source(D3DRS_EMISSIVEMATERIALSOURCE);
+      k.localViewer = rs_[D3DRS_LOCALVIEWER] ? 1 : 0;
+      k.normalizeNormals = rs_[D3DRS_NORMALIZENORMALS] ? 1 : 0;
+    }
+    k.fog = !k.pretransformed && rs_[D3DRS_FOGENABLE] ? 1 : 0;
+    k.specularAdd = rs_[D3DRS_SPECULARENABLE] && (k.hasSpecular || k.lightCount) ? 1 : 0;
     k.alphaFunc = rs_[D3DRS_ALPHATESTENABLE] ? static_cast<uint8_t>(rs_[D3DRS_ALPHAFUNC]) : 8;
     if (k.alphaFunc == 8) k.alphaFunc = 8;
     for (uint32_t s = 0; s < 4; ++s) {
@@ -499,6 +546,19 @@ class GlDevice : public DeviceBase {
       p.bump = glGetUniformLocation(p.id, "uBumpMat");
       p.tfactor = glGetUniformLocation(p.id, "uTFactor");
       p.alphaRef = glGetUniformLocation(p.id, "uAlphaRef");
+      p.worldView = glGetUniformLocation(p.id, "uWorldView");
+      p.lightDir = glGetUniformLocation(p.id, "uLightDir");
+      p.lightDiff = glGetUniformLocation(p.id, "uLightDiff");
+      p.lightSpec = glGetUniformLocation(p.id, "uLightSpec");
+      p.lightAmb = glGetUniformLocation(p.id, "uLightAmb");
+      p.matDiff = glGetUniformLocation(p.id, "uMatDiff");
+      p.matAmb = glGetUniformLocation(p.id, "uMatAmb");
+      p.matSpec = glGetUniformLocation(p.id, "uMatSpec");
+      p.matEmi = glGetUniformLocation(p.id, "uMatEmi");
+      p.matPower = glGetUniformLocation(p.id, "uMatPower");
+      p.globalAmb = glGetUniformLocation(p.id, "uGlobalAmb");
+      p.fog = glGetUniformLocation(p.id, "uFog");
+      p.fogColor = glGetUniformLocation(p.id, "uFogColor");
       glUseProgram(p.id);
       for (int i = 0; i < 4; ++i) {
         const std::string name = "uTex" + std::to_string(i);
@@ -593,8 +653,17 @@ class GlDevice : public DeviceBase {
     glUniform4f(p->vp, static_cast<float>(viewport_.X), static_cast<float>(viewport_.Y),
                 static_cast<float>(viewport_.Width), static_cast<float>(viewport_.Height));
     if (!key.pretransformed) {
-      const D3DMATRIX wvp = Mul(Mul(world_, view_), projection_);
+      const D3DMATRIX worldView = Mul(world_, view_);
+      const D3DMATRIX wvp = Mul(worldView, projection_);
       glUniformMatrix4fv(p->wvp, 1, GL_FALSE, &wvp.m[0][0]);
+      glUniformMatrix4fv(p->worldView, 1, GL_FALSE, &worldView.m[0][0]);
+      if (key.lightCount) ApplyLighting(*p);
+      if (key.fog) {
+        glUniform2f(p->fog, AsFloat(rs_[D3DRS_FOGSTART]), AsFloat(rs_[D3DRS_FOGEND]));
+        float fc[4];
+        ColorOf(rs_[D3DRS_FOGCOLOR], fc);
+        glUniform4fv(p->fogColor, 1, fc);
+      }
     }
     float bias[8] = {}, bump[16] = {}, tf[4];
     for (uint32_t s = 0; s < key.stageCount; ++s) {
@@ -632,6 +701,43 @@ class GlDevice : public DeviceBase {
         glSamplerParameteri(samplers_[s], GL_TEXTURE_MIN_FILTER, sc.min == D3DTEXF_POINT ? GL_NEAREST : GL_LINEAR);
       }
     }
+  }
+
+  // Enabled lights in view space, the material and the global ambient colour.
+  void ApplyLighting(const Program& p) {
+    float dir[16] = {}, diff[16] = {}, spec[16] = {}, amb[16] = {};
+    int n = 0;
+    for (uint32_t i = 0; i < lights_.size() && n < 4; ++i) {
+      if (!lightEnabled_[i]) continue;
+      const D3DLIGHT9& l = lights_[i];
+      const float x = l.Direction.x, y = l.Direction.y, z = l.Direction.z;
+      float v[3];
+      for (int c = 0; c < 3; ++c) v[c] = x * view_.m[0][c] + y * view_.m[1][c] + z * view_.m[2][c];
+      const float len = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+      for (int c = 0; c < 3; ++c) dir[n * 4 + c] = len > 0 ? v[c] / len : 0.0f;
+      const D3DCOLORVALUE* cols[3] = {&l.Diffuse, &l.Specular, &l.Ambient};
+      float* outs[3] = {diff, spec, amb};
+      for (int k = 0; k < 3; ++k) {
+        outs[k][n * 4] = cols[k]->r;
+        outs[k][n * 4 + 1] = cols[k]->g;
+        outs[k][n * 4 + 2] = cols[k]->b;
+        outs[k][n * 4 + 3] = cols[k]->a;
+      }
+      ++n;
+    }
+    glUniform4fv(p.lightDir, 4, dir);
+    glUniform4fv(p.lightDiff, 4, diff);
+    glUniform4fv(p.lightSpec, 4, spec);
+    glUniform4fv(p.lightAmb, 4, amb);
+    auto color = [](GLint loc, const D3DCOLORVALUE& c) { glUniform4f(loc, c.r, c.g, c.b, c.a); };
+    color(p.matDiff, material_.Diffuse);
+    color(p.matAmb, material_.Ambient);
+    color(p.matSpec, material_.Specular);
+    color(p.matEmi, material_.Emissive);
+    glUniform1f(p.matPower, material_.Power);
+    float ga[4];
+    ColorOf(rs_[D3DRS_AMBIENT], ga);
+    glUniform4fv(p.globalAmb, 1, ga);
   }
 
   void UploadTextures() {

@@ -19,6 +19,10 @@ struct GlDeviceOptions {
   // Shows the finished window picture (SDL_GL_SwapWindow); may be empty.
   std::function<void()> swap;
   int headlessWidth = 640, headlessHeight = 480;
+  // Sets the window's swap interval (0: immediate, 1: every retrace); may be empty.
+  std::function<void(int interval)> swapInterval;
+  // The desktop's display mode as the window system reports it.
+  D3DDISPLAYMODE desktop{1024, 768, 60, D3DFMT_X8R8G8B8};
   // Compile and run every standard shader variant when the device is first created.
   bool warmUp = true;
   // Kept alive by the device (headless use); may be null when the window owns the context.
