@@ -80,6 +80,11 @@ void MixInto(Buffer& b, int32_t* acc, size_t frames) {
     acc[2 * i] += static_cast<int32_t>((int64_t(l) * gain) >> kFrac);
     acc[2 * i + 1] += static_cast<int32_t>((int64_t(r) * gain) >> kFrac);
     b.pos += b.step;
+    if (b.pos >= end && !b.looping) {
+      b.playing = false;
+      b.pos = 0;
+      return;
+    }
   }
 }
 
