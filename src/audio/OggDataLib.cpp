@@ -138,6 +138,7 @@ void TOggData::UnloadLocked() {
   if (loaded_) ov_clear(&vf_);  // its close callback frees the source stream
   source_.reset();
   loaded_ = false;
+  hasPending_ = false;
   std::fill(block_.begin(), block_.end(), uint8_t(0));
   std::memset(&vf_, 0, sizeof vf_);
 }
@@ -165,9 +166,14 @@ void TOggData::RewindOgg() {
   RewindLocked();
 }
 
+void TOggData::SeekLocked(double seconds) {
+  hasPending_ = false;
+  if (loaded_) ov_time_seek(&vf_, seconds);
+}
+
 void TOggData::RewindLocked() {
   StopLocked();
-  if (loaded_) ov_time_seek(&vf_, 0);
+  SeekLocked(0);
   loopCounters_.fill(0);
   std::fill(block_.begin(), block_.end(), uint8_t(0));
 }
@@ -176,7 +182,7 @@ void TOggData::SeekOgg(double seconds) {
   std::lock_guard lk(lock_);
   if (!loaded_) return;
   seconds = std::clamp(seconds, 0.0, static_cast<double>(totalTime_));
-  if (ov_seekable(&vf_)) ov_time_seek(&vf_, seconds);
+  if (ov_seekable(&vf_)) SeekLocked(seconds);
 }
 
 int TOggData::OggState() const {
@@ -276,7 +282,7 @@ size_t TOggData::ReadBlock(uint8_t* dest, size_t count) {
         std::memset(dest, 0, count);
         return 0;
       }
-      if (playing_) ov_time_seek(&vf_, r.target);
+      if (playing_) SeekLocked(r.target);
       const long b = DecodeLoop(dest + g, static_cast<long>(count) - g);
       if (b < 0) {
         std::memset(dest + g, 0, count - g);
@@ -335,7 +341,7 @@ long TOggData::DecodeLoop(uint8_t* dest, long count) {
     if (n == 0) {
       // An empty stream would loop for ever: give up after a read right after the seek.
       if (!looping_ || ++emptyReads > 1) break;
-      ov_time_seek(&vf_, 0);
+      SeekLocked(0);
       continue;
     }
     emptyReads = 0;
@@ -344,7 +350,7 @@ long TOggData::DecodeLoop(uint8_t* dest, long count) {
   }
   if (remaining > 0) {
     StopLocked();
-    ov_time_seek(&vf_, 0);
+    SeekLocked(0);
     std::memset(dest, 0, static_cast<size_t>(remaining));
   }
   return count - remaining;
@@ -362,6 +368,11 @@ long TOggData::DecodeConvert(uint8_t* dest, long length) {
   uint8_t* sc = scratch_.data();
   const bool full = rate_ == 44100;
   const bool half = rate_ == 22100 || rate_ == 22050;
+  if (hasPending_ && length >= 4) {
+    std::memcpy(dest, pending_.data(), 4);
+    hasPending_ = false;
+    return 4;
+  }
   if (full && channels_ == 2) return ReadRaw(dest, length & ~3L);
   if (full && channels_ == 1) {
     const long n = ReadRaw(sc, std::min(length / 2, cap) & ~1L);
@@ -374,7 +385,15 @@ long TOggData::DecodeConvert(uint8_t* dest, long length) {
   }
   if (half && channels_ == 2) {
     const long want = std::min(length / 2, cap) & ~3L;
-    if (want == 0) return ReadRaw(dest, 4);  // room for one frame only: play it once
+    if (want == 0) {
+      // Room for one frame only: the copy follows at the start of the next request.
+      const long n = ReadRaw(sc, 4);
+      if (n <= 0) return n;
+      std::memcpy(dest, sc, 4);
+      std::memcpy(pending_.data(), sc, 4);
+      hasPending_ = true;
+      return 4;
+    }
     const long n = ReadRaw(sc, want);
     if (n <= 0) return n;
     for (long i = 0; i < n; i += 4) {
@@ -390,6 +409,8 @@ long TOggData::DecodeConvert(uint8_t* dest, long length) {
       if (n <= 0) return n;
       std::memcpy(dest, sc, 2);
       std::memcpy(dest + 2, sc, 2);
+      std::memcpy(pending_.data(), dest, 4);
+      hasPending_ = true;
       return 4;
     }
     const long n = ReadRaw(sc, want);

@@ -77,6 +77,7 @@ class TOggData {
   void UnloadLocked();
   void StopLocked();
   void RewindLocked();
+  void SeekLocked(double seconds);
   long DecodeLoop(uint8_t* dest, long count);
   long DecodeConvert(uint8_t* dest, long length);
   long ReadRaw(uint8_t* dest, long bytes);
@@ -100,6 +101,9 @@ class TOggData {
   uint64_t lastFillMs_ = 0;
   std::array<int, 16> loopCounters_{};
   std::array<uint8_t, 4096> scratch_{};
+  // The second copy of a half-rate frame that did not fit the previous request.
+  std::array<uint8_t, 4> pending_{};
+  bool hasPending_ = false;
   int gainA_ = 255;
   int gainB_ = 255;
   int64_t fadeCurrent_ = kFadeUnit;
