@@ -1,0 +1,231 @@
+// The effect bank and the music player on the null output: volumes and their silencing,
+// argument checks, the started flags, fades, mute, missing files, and both threads at once.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "AudioFixtures.h"
+#include "audio/Sound.h"
+#include "platform/audio/AudioOut.h"
+
+namespace pa = plat::audio;
+namespace fs = std::filesystem;
+using namespace audiotest;
+
+namespace {
+
+struct Rig {
+  TDDSD dev;
+  pa::NullAudioOut* out = nullptr;
+  std::atomic<int> volume{10};
+  Rig() {
+    dev.ChannelCount = 16;
+    dev.SetDebugOption({});
+    auto o = std::make_unique<pa::NullAudioOut>();
+    out = o.get();
+    dev.InitSound(std::move(o));
+  }
+  TVolumeSource Volume() {
+    return [this] { return volume.load(); };
+  }
+};
+
+// A folder of music fixtures, removed at the end.
+struct BgmDir {
+  fs::path dir = fs::temp_directory_path() / ("vl_bgm_" + std::to_string(::getpid()));
+  BgmDir() {
+    fs::create_directories(dir);
+    Write("RivaVuv.AO", 2.0, 0.5);
+    Write("FallAp.AO", 1.5, 0.3);
+    Write("MD_atnen_mix96.AO", 1.0, 0.4);
+    Write("MDSlow.AO", 1.0, 0.4);
+  }
+  ~BgmDir() { fs::remove_all(dir); }
+  void Write(const std::string& name, double seconds, double amp) {
+    const auto b = Ao(Sine(seconds, 44100, 2, 330, amp), 2, 44100);
+    std::ofstream(dir / name, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), b.size());
+  }
+};
+
+double RingLevel(Rig& r, size_t frames) {
+  const auto pcm = r.out->RenderFrames(frames);
+  return Rms(pcm.data(), pcm.size());
+}
+
+bool DataBuilt() {
+  return fs::exists(fs::path(VL_GAME_DIR) / "Data/sound8.BIN") && fs::exists(fs::path(VL_GAME_DIR) / "Data/sound2.BIN");
+}
+
+}  // namespace
+
+TEST(MusicPlayer, StartsStopsFadesAndMutes) {
+  BgmDir bgm;
+  Rig r;
+  TMusicPlayer mp(r.dev, r.Volume(), bgm.dir.string());
+  EXPECT_FALSE(mp.Track(0).Loaded()) << "the never-heard start-up track may be missing";
+  EXPECT_TRUE(mp.Track(2).Loaded());
+  EXPECT_EQ(RingLevel(r, 22050), 0.0) << "the ring plays silence until music starts";
+
+  mp.LoadTrack(0, 0);
+  ASSERT_TRUE(mp.Track(0).Loaded());
+  mp.PlayTrack(0);
+  EXPECT_TRUE(mp.Started(0));
+  EXPECT_EQ(mp.Track(0).OggState(), 3);
+  // The block written ahead is mixed before the slot plays; the music comes with the refill.
+  mp.Fill(44100, 44100);
+  r.out->RenderFrames(11025);
+  EXPECT_NEAR(RingLevel(r, 11025), 0.5 * 0.707 * 254 / 256, 0.02);
+
+  const float t0 = mp.Track(0).TotalTime();
+  mp.LoadTrack(0, 5);  // "Stage2a.AO" is missing
+  EXPECT_TRUE(mp.Track(0).Loaded());
+  EXPECT_EQ(mp.Track(0).TotalTime(), t0) << "a missing file leaves the slot with its previous track";
+  EXPECT_EQ(mp.Mixer().Slot(0), &mp.Track(0));
+
+  mp.FadeOutTrack(0, 0.5f, 0.0f);
+  EXPECT_FALSE(mp.Started(0));
+  mp.PlayTrack(0);
+  EXPECT_TRUE(mp.Started(0)) << "after a fade-out PlayTrack starts the slot again";
+
+  mp.MuteMusic(true);
+  EXPECT_EQ(mp.Track(0).GainA(), 0);
+  EXPECT_TRUE(mp.Muted());
+  mp.MuteMusic(false);
+  EXPECT_EQ(mp.Track(0).GainA(), 255);
+  r.volume = 6;
+  mp.MuteMusic(false);
+  EXPECT_EQ(mp.Track(0).GainA(), 255) << "unmuting twice does nothing";
+  mp.SetMusicVolume(6);
+  EXPECT_EQ(mp.Track(0).GainA(), 153);
+
+  mp.StopMusic();
+  for (int s = 0; s < kMusicSlots; ++s) EXPECT_FALSE(mp.Started(s));
+  EXPECT_EQ(mp.Track(0).OggState(), 1);
+  r.out->RenderFrames(11025);
+  EXPECT_EQ(RingLevel(r, 22050), 0.0) << "StopMusic silences the whole ring";
+
+  // Track 2 plays at 0.7 whenever it was the track loaded last.
+  mp.LoadTrack(1, 2);
+  mp.PlayTrack(1);
+  EXPECT_EQ(mp.Track(1).GainB(), 178);
+  mp.LoadTrack(3, 3);
+  mp.FadeInTrack(3, 2.0f, 1.0f);
+  EXPECT_TRUE(mp.Started(3));
+  EXPECT_EQ(mp.Track(3).FadeCurrent(), 0) << "a fade-in starts silent";
+  EXPECT_EQ(mp.Track(3).OggState(), 3);
+}
+
+TEST(MusicPlayer, MusicVolumeZeroIgnoresStarts) {
+  BgmDir bgm;
+  Rig r;
+  r.volume = 0;
+  TMusicPlayer mp(r.dev, r.Volume(), bgm.dir.string());
+  mp.LoadTrack(0, 0);
+  mp.PlayTrack(0);
+  mp.PlayTrackOnce(2);
+  mp.FadeInTrack(0, 2.0f, 1.0f);
+  EXPECT_FALSE(mp.Started(0));
+  EXPECT_FALSE(mp.Started(2));
+  r.volume = 10;
+  EXPECT_FALSE(mp.Started(0)) << "raising the volume does not start a track by itself";
+  EXPECT_EQ(mp.Track(0).OggState(), 1);
+  mp.PlayTrackOnce(2);
+  EXPECT_EQ(mp.Track(2).OggState(), 2) << "played once: not looping";
+}
+
+TEST(MusicPlayer, RefillThreadAndMainThreadTogether) {
+  BgmDir bgm;
+  Rig r;
+  TMusicPlayer mp(r.dev, r.Volume(), bgm.dir.string());
+  std::atomic<bool> stop{false};
+  // The output and the refill run as they would on the audio and notify threads.
+  std::thread audio([&] {
+    size_t off = 0;
+    while (!stop) {
+      r.out->RenderFrames(1024);
+      mp.Fill(off, 44100);
+      off = off ? 0 : 44100;
+    }
+  });
+  for (int i = 0; i < 40; ++i) {
+    mp.LoadTrack(i % 2, i % 3 == 0 ? 0 : 12);
+    mp.PlayTrack(i % 2);
+    mp.FadeOutTrack(i % 2, 0.5f, 0.0f);
+    mp.FadeInTrack(3, 0.1f, 1.0f);
+    mp.MuteMusic(i % 2 == 0);
+    if (i % 7 == 0) mp.StopMusic();
+  }
+  stop = true;
+  audio.join();
+  SUCCEED();
+}
+
+TEST(EffectBank, PlaysOnChannelsZeroToFourteenOnly) {
+  if (!DataBuilt()) GTEST_SKIP() << "sound archives not built";
+  const size_t tmpBefore = std::distance(fs::directory_iterator(fs::temp_directory_path()), fs::directory_iterator());
+  Rig r;
+  r.volume = 8;
+  TSoundEffect fx(r.dev, r.Volume(), std::string(VL_GAME_DIR) + "/Data");
+  const size_t tmpAfter = std::distance(fs::directory_iterator(fs::temp_directory_path()), fs::directory_iterator());
+  EXPECT_EQ(tmpAfter, tmpBefore) << "effects are loaded from memory, without temporary files";
+  for (int i = 0; i < kEffectCount; ++i) {
+    ASSERT_NE(fx.Wave(i), nullptr);
+    EXPECT_FALSE(fx.Wave(i)->Empty()) << kEffectEntries[i];
+    EXPECT_GT(fx.Wave(i)->Size(), 1000u) << kEffectEntries[i];
+  }
+
+  // The music ring on channel 15.
+  auto ring = TDDSDWaveData::CreateStreamWave(r.dev, false, 88200, true, 16, 44100);
+  r.dev.GetChannel(15)->SetWave(ring.get());
+  r.dev.GetChannel(15)->PlayLoop();
+
+  fx.PlaySE(10, 3);
+  EXPECT_TRUE(r.dev.GetChannel(3)->IsPlaying());
+  EXPECT_EQ(r.dev.GetChannel(3)->Volume(), 8 * 200 - 2500);
+  fx.PlaySEVol(10, 4, 150);
+  EXPECT_EQ(r.dev.GetChannel(4)->Volume(), 12 * 200 - 2500);
+  fx.PlaySEVol(10, 5, 50);
+  EXPECT_EQ(r.dev.GetChannel(5)->Volume(), 4 * 200 - 2500);
+
+  // Playing again on the same channel restarts the effect.
+  fx.StopAllSE();
+  fx.PlaySE(10, 3);
+  const auto first = r.out->RenderFrames(2000);
+  fx.PlaySE(10, 3);
+  const auto again = r.out->RenderFrames(2000);
+  EXPECT_EQ(again, first);
+  EXPECT_GT(Rms(first.data(), first.size()), 0.05);
+  // On two channels both copies sound.
+  fx.PlaySE(10, 3);
+  fx.PlaySE(10, 8);
+  const auto both = r.out->RenderFrames(2000);
+  EXPECT_NEAR(Rms(both.data(), both.size()), 2 * Rms(first.data(), first.size()), 0.01);
+  fx.StopSE(3);
+  EXPECT_FALSE(r.dev.GetChannel(3)->IsPlaying());
+  EXPECT_TRUE(r.dev.GetChannel(8)->IsPlaying());
+  fx.StopAllSE();
+  EXPECT_FALSE(r.dev.GetChannel(8)->IsPlaying());
+
+  // Bad indices and channels are ignored; channel 15 keeps the music.
+  const struct {
+    int index, channel;
+  } bad[] = {{60, 0}, {-1, 0}, {0, 15}, {0, -1}, {0, 16}};
+  for (auto b : bad) {
+    fx.PlaySE(b.index, b.channel);
+    fx.PlaySEVol(b.index, b.channel, 100);
+    fx.StopSE(b.channel);
+  }
+  EXPECT_FALSE(r.dev.GetChannel(0)->HasBuffer());
+  EXPECT_TRUE(r.dev.GetChannel(15)->Streaming());
+  EXPECT_TRUE(r.dev.GetChannel(15)->IsPlaying());
+
+  // Effect volume 0: nothing sounds and no channel changes.
+  r.volume = 0;
+  fx.PlaySE(0, 6);
+  fx.PlaySEVol(0, 7, 100);
+  EXPECT_FALSE(r.dev.GetChannel(6)->HasBuffer());
+  EXPECT_FALSE(r.dev.GetChannel(7)->HasBuffer());
+}
