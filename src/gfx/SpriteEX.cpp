@@ -186,6 +186,38 @@ bool TSpriteEX::HitTest(const TSpriteBase& Other) const {
   return o && Overlaps(*o);
 }
 
+bool TSpriteEX::HitTest(const TSpriteGroup& Group) const {
+  for (const TSpriteEX* m : Group.Members)
+    if (m && HitTest(*m)) return true;
+  return false;
+}
+
+void TSpriteEX::SetTexCoords2(float Left, float Top, float Right, float Bottom) {
+  const float u[6] = {Left, Right, Left, Right, Left, Right};
+  const float v[6] = {Top, Top, Bottom, Top, Bottom, Bottom};
+  for (int i = 0; i < 6; ++i) {
+    Vertices[i].U2 = u[i];
+    Vertices[i].V2 = v[i];
+  }
+}
+
+void TSpriteEX::ShadeCorners(int32_t LightAngle, uint32_t ShadeColour, float Strength) {
+  const int32_t d = (static_cast<int32_t>(Angle) - LightAngle) & 0xFFF;
+  static constexpr int32_t kTurn[4] = {0, 1024, -1024, 2048};  // TL, TR, BL, BR
+  for (int c = 0; c < 4; ++c) {
+    const float k = (SpriteCos(d + kTurn[c]) + 1.0f) / 2.0f;
+    const float factor = k * k;
+    uint32_t argb = Colour & 0xFF000000u;
+    for (int i = 1; i <= 3; ++i) {
+      const int32_t own = static_cast<int32_t>((Colour >> Shift(i)) & 0xFFu);
+      const float shade = static_cast<float>((ShadeColour >> Shift(i)) & 0xFFu) * Strength * factor;
+      const int32_t loss = std::isfinite(shade) ? static_cast<int32_t>(std::clamp(shade, -1.0e6f, 1.0e6f)) : 0;
+      argb |= static_cast<uint32_t>(std::clamp(own - loss, 0, 255)) << Shift(i);
+    }
+    SetCornerColor(c, argb);
+  }
+}
+
 void TSpriteEX::AddTexture(TDGTexture* Texture, int32_t Left, int32_t Top, int32_t Right, int32_t Bottom) {
   TTexAnimAry f;
   f.Texture = Texture;

@@ -9,6 +9,7 @@
 
 class TDGCarad;
 class TDGTexture;
+class TSpriteEX;
 
 // One vertex of the two-triangle list (top-left, top-right, bottom-left, top-right,
 // bottom-left, bottom-right).
@@ -118,6 +119,8 @@ class TSpriteEX : public TSpriteBase {
   void SetColorComponent(uint8_t Value, int Index) override;
   // Both sprites take part in hits and their hit quads overlap.
   bool HitTest(const TSpriteBase& Other) const override;
+  // True when any member of the group hits this sprite.
+  bool HitTest(const class TSpriteGroup& Group) const;
 
   // Appends a frame cut from the texture (pixels over its logical size; no texture: the
   // whole 0..1 range) and applies the current frame.
@@ -128,6 +131,11 @@ class TSpriteEX : public TSpriteBase {
   void AddColorComponent(int32_t Delta, int Index);
   uint8_t GetColorComponent(int Index) const;
   void SetCornerColor(int Corner, uint32_t Argb);  // corners 0..3: TL, TR, BL, BR
+  // Second texture coordinates of the corners (screen lookups of the lens modes).
+  void SetTexCoords2(float Left, float Top, float Right, float Bottom);
+  // Per-corner lighting from a light at LightAngle: each corner loses up to Strength times
+  // the shade colour, most on the side facing away from the light.
+  void ShadeCorners(int32_t LightAngle, uint32_t ShadeColour, float Strength);
   void AddHitArea(TSpritePoint P1, TSpritePoint P2, TSpritePoint P3, TSpritePoint P4, uint8_t Kind);
   // Hit quads in screen space: scaled by the zoom, turned by the angle, offset by the
   // top-left vertex.
@@ -154,6 +162,12 @@ class TSpriteEX : public TSpriteBase {
   float collapsedY_[6] = {};
   bool haveCollapsedX_ = false;
   bool haveCollapsedY_ = false;
+};
+
+// A set of sprites handed over and hit-tested as one (the members are not owned).
+class TSpriteGroup {
+ public:
+  std::vector<TSpriteEX*> Members;
 };
 
 // The sprite code's own angle tables (sin and cos of i * 2 pi / 4096).

@@ -1,0 +1,209 @@
+// The sprite pass on the recording device: which target each sprite lands in, the layer
+// actions that run once per pass, state runs, and the vertex stream.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "gfx/DGCarad9.h"
+#include "gfx/SpriteManager.h"
+#include "platform/gfx/RecordingDevice.h"
+
+using namespace plat::gfx;
+
+namespace {
+
+class SpritePass : public ::testing::Test {
+ protected:
+  void SetUp() override { Make(640, 480, true, true); }
+
+  void Make(int W, int H, bool Effects, bool Glow) {
+    mgr.reset();
+    sprites.clear();
+    carad.reset();
+    auto dev = CreateRecordingDevice();
+    rec = dev.get();
+    carad = std::make_unique<TDGCarad>(std::move(dev));
+    ASSERT_TRUE(carad->Loaded(W, H));
+    mgr = std::make_unique<TSpriteEXManager>(*carad, Effects, Glow);
+  }
+
+  TSpriteEX& Sprite(uint16_t Depth, uint8_t Blend = 1, int16_t X = 10, int16_t Y = 10) {
+    TSpriteEXDesc d;
+    d.Device = carad.get();
+    d.X = X;
+    d.Y = Y;
+    d.Width = d.Height = 8;
+    d.BlendMode = Blend;
+    d.Depth = Depth;
+    sprites.push_back(std::make_unique<TSpriteEX>(d));
+    sprites.back()->Depth = Depth;
+    sprites.back()->BlendMode = Blend;
+    return *sprites.back();
+  }
+
+  void Frame(bool Markers = true) {
+    mgr->Clear();
+    for (auto& s : sprites) mgr->Add(*s);
+    if (Markers) mgr->AddLayerMarkers();
+    mgr->Sort();
+    mgr->BuildVertices();
+    rec->ClearLog();
+    mgr->Draw();
+  }
+
+  static uint32_t Id(TDGTexture* T) { return T->Texture()->Serial(); }
+
+  // The target of the draw that covers the sprite at sorted position Index.
+  uint32_t TargetOf(size_t Index) const {
+    for (const RecordedCall& c : rec->Draws())
+      if (c.op == "Draw" && c.userVertices == nullptr && c.firstVertex <= Index * 6 &&
+          Index * 6 < c.firstVertex + c.vertexCount)
+        return c.target;
+    return 0xFFFFFFFFu;
+  }
+  size_t Position(const TSpriteEX& S) const {
+    const auto& l = mgr->List();
+    return static_cast<size_t>(std::find(l.begin(), l.end(), &S) - l.begin());
+  }
+  int Count(const std::string& Op) const {
+    return static_cast<int>(std::count_if(rec->Calls().begin(), rec->Calls().end(),
+                                          [&](const RecordedCall& c) { return c.op == Op; }));
+  }
+
+  RecordingDevice* rec = nullptr;
+  std::unique_ptr<TDGCarad> carad;
+  std::unique_ptr<TSpriteEXManager> mgr;
+  std::vector<std::unique_ptr<TSpriteEX>> sprites;
+};
+
+TEST_F(SpritePass, DepthRoutesSpritesToTheSoftLayersAndTheScreen) {
+  struct Case {
+    uint16_t depth;
+    int layer;  // 0 soft alpha, 1 soft additive, 2 back buffer
+  } cases[] = {{65535, 0}, {60000, 0}, {51201, 0}, {51200, 1}, {30000, 1}, {25602, 1},
+               {25601, 2}, {20000, 2}, {9000, 2},  {0, 2}};
+  std::vector<TSpriteEX*> made;
+  for (const Case& c : cases) made.push_back(&Sprite(c.depth, 3));
+  Frame();
+  const uint32_t ids[3] = {Id(mgr->SoftAlphaLayer()), Id(mgr->SoftAdditiveLayer()), 0};
+  for (size_t i = 0; i < std::size(cases); ++i)
+    EXPECT_EQ(TargetOf(Position(*made[i])), ids[cases[i].layer]) << "depth " << cases[i].depth;
+}
+
+TEST_F(SpritePass, EveryLayerActionRunsOncePerPassAfterItsMarker) {
+  for (int i = 0; i < 40; ++i) Sprite(static_cast<uint16_t>(60000 - i * 1500), 1 + i % 3);
+  mgr->RequestBlur();
+  Frame();
+  // Two captures, the glow source, blur source and result, then one copy per glow pass
+  // (three by default) and per blur pass (six).
+  EXPECT_EQ(Count("StretchRect"), 2 + 1 + 2 + 3 + 6);
+  std::vector<uint32_t> targets;
+  for (const RecordedCall& c : rec->Calls())
+    if (c.op == "SetRenderTarget") targets.push_back(c.args.empty() ? 0 : c.args.back());
+  const uint32_t soft = Id(mgr->SoftAlphaLayer()), add = Id(mgr->SoftAdditiveLayer());
+  const uint32_t glow = Id(mgr->GlowResult()), blur = Id(mgr->BlurResult());
+  EXPECT_EQ(targets, (std::vector<uint32_t>{soft, add, 0, glow, 0, blur, 0}));
+  // The blur request is used up; the next pass does neither blur copies nor its target.
+  Frame();
+  EXPECT_EQ(Count("StretchRect"), 2 + 1 + 3);
+}
+
+TEST_F(SpritePass, OptionsTurnTheirLayerActionsOff) {
+  Make(640, 480, false, false);
+  Sprite(20000);
+  Frame();
+  EXPECT_EQ(Count("StretchRect"), 0);
+  EXPECT_EQ(mgr->CaptureATexture(), nullptr);
+  EXPECT_EQ(mgr->GlowResult(), nullptr);
+  mgr->SetEffects(true, false);
+  ASSERT_NE(mgr->CaptureATexture(), nullptr);
+  Frame();
+  EXPECT_EQ(Count("StretchRect"), 2);
+}
+
+TEST_F(SpritePass, ThePassEndsOnTheBackBufferEvenWithoutMarkers) {
+  Sprite(60000);
+  Frame(false);
+  std::vector<uint32_t> targets;
+  for (const RecordedCall& c : rec->Calls())
+    if (c.op == "SetRenderTarget") targets.push_back(c.args.empty() ? 0 : c.args.back());
+  ASSERT_FALSE(targets.empty());
+  EXPECT_EQ(targets.back(), 0u);
+  sprites.clear();
+  Frame(false);  // empty list
+  EXPECT_EQ(rec->Draws().size(), 0u);
+}
+
+TEST_F(SpritePass, EqualStateSpritesShareOneDrawAndChangesSplitRuns) {
+  Make(640, 480, false, false);
+  for (int i = 0; i < 50; ++i) Sprite(20000, 1);
+  Frame(false);
+  EXPECT_EQ(rec->Draws().size(), 1u);
+  EXPECT_EQ(rec->Draws()[0].primCount, 100u);
+  sprites.clear();
+  for (int i = 0; i < 12; ++i) Sprite(static_cast<uint16_t>(20000 - i), static_cast<uint8_t>(1 + i % 6));
+  Frame(false);
+  const auto draws = rec->Draws();
+  ASSERT_EQ(draws.size(), 12u);
+  struct Blend {
+    uint32_t op, src, dst;
+  } expect[6] = {{D3DBLENDOP_ADD, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA}, {D3DBLENDOP_ADD, D3DBLEND_ONE, D3DBLEND_INVSRCALPHA},
+                 {D3DBLENDOP_ADD, D3DBLEND_SRCALPHA, D3DBLEND_ONE},         {D3DBLENDOP_ADD, D3DBLEND_SRCALPHA, D3DBLEND_DESTCOLOR},
+                 {D3DBLENDOP_MAX, 0, 0},                                    {D3DBLENDOP_ADD, D3DBLEND_ZERO, D3DBLEND_SRCCOLOR}};
+  for (size_t i = 0; i < draws.size(); ++i) {
+    const Blend& b = expect[i % 6];
+    EXPECT_EQ(draws[i].blendOp, b.op) << i;
+    if (b.op != D3DBLENDOP_MAX) {
+      EXPECT_EQ(draws[i].srcBlend, b.src) << i;
+      EXPECT_EQ(draws[i].destBlend, b.dst) << i;
+    }
+  }
+}
+
+TEST_F(SpritePass, SortPutsTheDeepestFirst) {
+  for (uint16_t d : {5, 900, 3, 60000, 900, 25601, 0, 17100}) Sprite(d, static_cast<uint8_t>(1 + d % 5));
+  Frame(false);
+  const auto& l = mgr->List();
+  for (size_t i = 1; i < l.size(); ++i) EXPECT_GE(l[i - 1]->Depth, l[i]->Depth);
+}
+
+TEST_F(SpritePass, VerticesGetOffsetScaleAndDepthShade) {
+  Make(1280, 960, false, false);
+  TSpriteEX& cam = Sprite(100, 1, 10, 20);
+  TSpriteEX& hud = Sprite(100, 1, 10, 20);
+  hud.Camera = false;
+  TSpriteEX& soft = Sprite(60000, 1, 64, 48);
+  TSpriteEX& shaded = Sprite(90);
+  shaded.DepthShadeEnabled = true;
+  shaded.DepthShade = 50;
+  shaded.SetColor(0x80010305u);  // halves: 0.5 -> 0, 1.5 -> 2, 2.5 -> 2 (ties to even)
+  mgr->ScrollTo(4.0f, -2.0f);
+  Frame(false);
+  const TSpriteVertex* v = mgr->BuiltVertices();
+  const TSpriteVertex& c = v[Position(cam) * 6];
+  EXPECT_FLOAT_EQ(c.X, (10 - 4) * 2.0f);
+  EXPECT_FLOAT_EQ(c.Y, (20 + 2) * 2.0f);
+  const TSpriteVertex& h = v[Position(hud) * 6];
+  EXPECT_FLOAT_EQ(h.X, 10 * 2.0f);
+  EXPECT_FLOAT_EQ(h.Y, 20 * 2.0f);
+  // Deeper than the screen layers: scaled to the reduced soft layer (512 x 256 here).
+  const TSpriteVertex& s = v[Position(soft) * 6];
+  EXPECT_FLOAT_EQ(s.X, (64 - 4) * 512.0f / 640.0f);
+  EXPECT_FLOAT_EQ(s.Y, (48 + 2) * 256.0f / 480.0f);
+  EXPECT_EQ(v[Position(shaded) * 6].Diffuse, 0x80000202u);
+}
+
+TEST_F(SpritePass, TargetSizeFollowsTheBackBuffer) {
+  struct Case {
+    int w, h;
+    uint32_t b;
+  } cases[] = {{320, 240, 128}, {640, 480, 256}, {512, 384, 128}, {1024, 768, 512}, {1280, 960, 512}};
+  for (const Case& c : cases) {
+    Make(c.w, c.h, true, true);
+    EXPECT_EQ(mgr->TargetSize(), c.b) << c.w;
+    EXPECT_EQ(mgr->SoftAlphaLayer()->Height(), c.b / 2);
+  }
+}
+
+}  // namespace
