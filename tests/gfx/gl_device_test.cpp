@@ -11,6 +11,7 @@
 
 #include "BmpFixtures.h"
 #include "gfx/DGCarad9.h"
+#include "gfx/DGWindowDevice.h"
 #include "platform/gfx/PixelFormat.h"
 #include "platform/gl/GlDevice.h"
 
@@ -420,6 +421,11 @@ TEST_F(GlDeviceTest, DiagnosticSceneScreenshot) {
   DrawQuad(d, 400, 300, 400 + tex.Width() * 2.0f, 300 + tex.Height() * 2.0f, 0x80FFFFFF, 0, 0, tex.MaxU(), tex.MaxV());
   ASSERT_TRUE(carad->SaveScreenshot("gfx_diag.bmp"));
   EXPECT_EQ(d.Present(), D3D_OK);
+
+  // The stand-in frame the window shows until sprites exist: texel (1, 2) lands at
+  // logical (100 + 2, 100 + 4) at zoom 2.
+  DrawDiagnosticFrame(*carad, &tex, 100, 100, 2, 0xFF000000);
+  EXPECT_EQ(ReadBack()[105 * 640 + 103], tex.ReadPixel(1, 2));
 }
 
 }  // namespace

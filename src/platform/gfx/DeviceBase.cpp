@@ -107,13 +107,22 @@ HRESULT DeviceBase::GetAdapterDisplayMode(uint32_t adapter, D3DDISPLAYMODE* out)
 }
 
 uint32_t DeviceBase::GetAdapterModeCount(uint32_t adapter, D3DFORMAT format) {
-  return adapter == 0 && IsModeFormat(format) ? static_cast<uint32_t>(std::size(kModeSizes)) : 0;
+  if (adapter != 0 || !IsModeFormat(format)) return 0;
+  uint32_t n = 0;
+  for (const auto& m : kModeSizes) n += !modeFilter_ || modeFilter_(m[0], m[1]);
+  return n;
 }
 
 HRESULT DeviceBase::EnumAdapterModes(uint32_t adapter, D3DFORMAT format, uint32_t mode, D3DDISPLAYMODE* out) {
-  if (!out || mode >= GetAdapterModeCount(adapter, format)) return D3DERR_INVALIDCALL;
-  *out = D3DDISPLAYMODE{kModeSizes[mode][0], kModeSizes[mode][1], 60, format};
-  return D3D_OK;
+  if (!out || adapter != 0 || !IsModeFormat(format)) return D3DERR_INVALIDCALL;
+  for (const auto& m : kModeSizes) {
+    if (modeFilter_ && !modeFilter_(m[0], m[1])) continue;
+    if (mode-- == 0) {
+      *out = D3DDISPLAYMODE{m[0], m[1], 60, format};
+      return D3D_OK;
+    }
+  }
+  return D3DERR_INVALIDCALL;
 }
 
 HRESULT DeviceBase::GetAdapterCaps(uint32_t adapter, D3DDEVTYPE, Caps* out) {
@@ -145,6 +154,9 @@ HRESULT DeviceBase::CreateDevice(uint32_t adapter, D3DDEVTYPE, uint32_t, D3DPRES
   if (p->BackBufferWidth == 0 || p->BackBufferHeight == 0 || p->BackBufferWidth > 8192 || p->BackBufferHeight > 8192)
     return D3DERR_INVALIDCALL;
   if (p->BackBufferFormat == D3DFMT_UNKNOWN) p->BackBufferFormat = desktop_.Format;
+  // A window takes the desktop's format; 15-bit and unknown desktops get the nearest we draw.
+  if (p->Windowed && p->BackBufferFormat == D3DFMT_X1R5G5B5) p->BackBufferFormat = D3DFMT_R5G6B5;
+  if (p->Windowed && p->BackBufferFormat == D3DFMT_UNKNOWN) p->BackBufferFormat = D3DFMT_X8R8G8B8;
   if (!IsRenderTargetFormat(p->BackBufferFormat)) return D3DERR_NOTAVAILABLE;
   if (p->EnableAutoDepthStencil && !IsDepthFormat(p->AutoDepthStencilFormat)) return D3DERR_NOTAVAILABLE;
   if (p->BackBufferCount == 0) p->BackBufferCount = 1;

@@ -3,6 +3,7 @@
 // original API's defaults, bound resources, transforms, targets, the mode list and format
 // table, and simulated device loss. Backends override the protected hooks.
 #include <array>
+#include <functional>
 #include <memory>
 
 #include "platform/gfx/Device.h"
@@ -132,6 +133,8 @@ class DeviceBase : public Device {
   Caps caps_;
   std::shared_ptr<DefaultPoolTracker> tracker_ = std::make_shared<DefaultPoolTracker>();
   D3DDISPLAYMODE desktop_{1024, 768, 60, D3DFMT_X8R8G8B8};
+  // Drops full-screen sizes the display cannot show; empty: every listed size.
+  std::function<bool(uint32_t width, uint32_t height)> modeFilter_;
 
  private:
   HRESULT CheckDrawable() const;

@@ -136,6 +136,16 @@ void ColorOf(D3DCOLOR c, float out[4]) {
   out[3] = (c >> 24) / 255.0f;
 }
 
+struct SamplerCache {
+  uint32_t u = 0, v = 0, mag = 0, min = 0;
+  bool operator==(const SamplerCache&) const = default;
+};
+struct AttribCache {
+  GLuint vbo = 0;
+  uint32_t fvf = ~0u, offset = 0, stride = 0;
+  bool operator==(const AttribCache&) const = default;
+};
+
 class GlDevice : public DeviceBase {
  public:
   explicit GlDevice(GlDeviceOptions o) : options_(std::move(o)) {
@@ -143,11 +153,10 @@ class GlDevice : public DeviceBase {
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTex);
     caps_ = StandardCaps(static_cast<uint32_t>(maxTex));
     desktop_ = options_.desktop;
+    modeFilter_ = options_.fullScreenSizeOk;
     glGenVertexArrays(1, &vao_);
     glBindVertexArray(vao_);
     glGenBuffers(1, &streamVbo_);
-    glGenSamplers(static_cast<GLsizei>(samplers_.size()), samplers_.data());
-    for (size_t i = 0; i < samplers_.size(); ++i) glBindSampler(static_cast<GLuint>(i), samplers_[i]);
     glDisable(GL_DITHER);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -159,7 +168,7 @@ class GlDevice : public DeviceBase {
     stream_.reset();
     indices_.reset();
     for (auto& [key, p] : programs_) glDeleteProgram(p.id);
-    glDeleteSamplers(static_cast<GLsizei>(samplers_.size()), samplers_.data());
+    for (auto& [key, id] : samplerObjects_) glDeleteSamplers(1, &id);
     glDeleteBuffers(1, &streamVbo_);
     glDeleteVertexArrays(1, &vao_);
     DeleteWindowTarget();
@@ -183,6 +192,7 @@ class GlDevice : public DeviceBase {
     if (!windowFbo_) return px;
     px.resize(static_cast<size_t>(windowW_) * windowH_);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, windowFbo_);
+    glFinish();
     glReadPixels(0, 0, windowW_, windowH_, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, px.data());
     // The window is shown upright, so its bottom row comes first in GL's order.
     for (int y = 0; y < windowH_ / 2; ++y)
@@ -303,7 +313,6 @@ class GlDevice : public DeviceBase {
       depthWrite_ = 1;
       mask |= GL_DEPTH_BUFFER_BIT;
     }
-    glEnable(GL_SCISSOR_TEST);
     const D3DVIEWPORT9& vp = viewport_;
     auto clearRect = [&](int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
       x1 = std::max<int32_t>(x1, static_cast<int32_t>(vp.X));
@@ -311,7 +320,15 @@ class GlDevice : public DeviceBase {
       x2 = std::min<int32_t>(x2, static_cast<int32_t>(vp.X + vp.Width));
       y2 = std::min<int32_t>(y2, static_cast<int32_t>(vp.Y + vp.Height));
       if (x1 >= x2 || y1 >= y2) return;
-      glScissor(x1, y1, x2 - x1, y2 - y1);
+      const Surface* rt = CurrentTarget();
+      const bool whole = x1 == 0 && y1 == 0 && x2 == static_cast<int32_t>(rt->Width()) &&
+                         y2 == static_cast<int32_t>(rt->Height());
+      if (whole) {
+        glDisable(GL_SCISSOR_TEST);
+      } else {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(x1, y1, x2 - x1, y2 - y1);
+      }
       glClear(mask);
     };
     if (mask) {
@@ -404,6 +421,9 @@ class GlDevice : public DeviceBase {
     const GLuint fbo = FboOf(rt);
     if (!fbo) return D3DERR_INVALIDCALL;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
+    // Wait for every queued draw: the software rasterizer was seen to hand back rows it had
+    // not finished writing when read without this.
+    glFinish();
     const GlFormat f = ToGl(rt.Format());
     glReadPixels(0, 0, static_cast<GLsizei>(rt.Width()), static_cast<GLsizei>(rt.Height()), f.format, f.type,
                  dest.Pixels().data());
@@ -695,10 +715,7 @@ class GlDevice : public DeviceBase {
                             ss_[s][D3DSAMP_MINFILTER]};
       if (!(samplerState_[s] == sc)) {
         samplerState_[s] = sc;
-        glSamplerParameteri(samplers_[s], GL_TEXTURE_WRAP_S, static_cast<GLint>(Address(sc.u)));
-        glSamplerParameteri(samplers_[s], GL_TEXTURE_WRAP_T, static_cast<GLint>(Address(sc.v)));
-        glSamplerParameteri(samplers_[s], GL_TEXTURE_MAG_FILTER, sc.mag == D3DTEXF_POINT ? GL_NEAREST : GL_LINEAR);
-        glSamplerParameteri(samplers_[s], GL_TEXTURE_MIN_FILTER, sc.min == D3DTEXF_POINT ? GL_NEAREST : GL_LINEAR);
+        glBindSampler(s, SamplerFor(sc));
       }
     }
   }
@@ -738,6 +755,22 @@ class GlDevice : public DeviceBase {
     float ga[4];
     ColorOf(rs_[D3DRS_AMBIENT], ga);
     glUniform4fv(p.globalAmb, 1, ga);
+  }
+
+  // One immutable sampler object per combination: changing a sampler object while earlier
+  // draws are still being rasterised proved unreliable on the software rasterizer.
+  GLuint SamplerFor(const SamplerCache& sc) {
+    const uint32_t key = (sc.u & 15) | (sc.v & 15) << 4 | (sc.mag & 15) << 8 | (sc.min & 15) << 12;
+    auto it = samplerObjects_.find(key);
+    if (it != samplerObjects_.end()) return it->second;
+    GLuint id = 0;
+    glGenSamplers(1, &id);
+    glSamplerParameteri(id, GL_TEXTURE_WRAP_S, static_cast<GLint>(Address(sc.u)));
+    glSamplerParameteri(id, GL_TEXTURE_WRAP_T, static_cast<GLint>(Address(sc.v)));
+    glSamplerParameteri(id, GL_TEXTURE_MAG_FILTER, sc.mag == D3DTEXF_POINT ? GL_NEAREST : GL_LINEAR);
+    glSamplerParameteri(id, GL_TEXTURE_MIN_FILTER, sc.min == D3DTEXF_POINT ? GL_NEAREST : GL_LINEAR);
+    samplerObjects_.emplace(key, id);
+    return id;
   }
 
   void UploadTextures() {
@@ -897,20 +930,11 @@ class GlDevice : public DeviceBase {
     windowFbo_ = windowTex_ = 0;
   }
 
-  struct SamplerCache {
-    uint32_t u = 0, v = 0, mag = 0, min = 0;
-    bool operator==(const SamplerCache&) const = default;
-  };
-  struct AttribCache {
-    GLuint vbo = 0;
-    uint32_t fvf = ~0u, offset = 0, stride = 0;
-    bool operator==(const AttribCache&) const = default;
-  };
 
   GlDeviceOptions options_;
   GLuint vao_ = 0, streamVbo_ = 0;
   size_t streamSize_ = 0;
-  std::array<GLuint, 4> samplers_{};
+  std::unordered_map<uint32_t, GLuint> samplerObjects_;
   GLuint bbFbo_ = 0, bbTex_ = 0, depthRb_ = 0;
   bool hasDepth_ = false;
   GLuint windowFbo_ = 0, windowTex_ = 0;

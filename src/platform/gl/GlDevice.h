@@ -23,6 +23,8 @@ struct GlDeviceOptions {
   std::function<void(int interval)> swapInterval;
   // The desktop's display mode as the window system reports it.
   D3DDISPLAYMODE desktop{1024, 768, 60, D3DFMT_X8R8G8B8};
+  // Whether the display can show a full-screen mode of this size; empty: all of them.
+  std::function<bool(uint32_t width, uint32_t height)> fullScreenSizeOk;
   // Compile and run every standard shader variant when the device is first created.
   bool warmUp = true;
   // Kept alive by the device (headless use); may be null when the window owns the context.
