@@ -207,6 +207,13 @@ TEST_F(DeviceLayer, DamagedBmpHeadersAreRejectedAndLeaveATransparentTexture) {
   EXPECT_NE(log.find("色数が8ビット～32ビットの範囲のビットマップを、LoadBMPには指定してください"), std::string::npos);
   EXPECT_NE(log.find("ストリームからの、読み込みエラー"), std::string::npos);
 
+  TDGTexture unarchived(*carad, TDGTexture::AlphaFormats(), 0, D3DPOOL_MANAGED, 1, "unarchived");
+  EXPECT_FALSE(unarchived.LoadFromArchive(TempPath("no-such.BIN"), "Ship"));
+  EXPECT_EQ(unarchived.ReadPixel(0, 0), 0u);
+  EXPECT_EQ(unarchived.SourceKind(), TDGSourceKind::Archive);
+  EXPECT_NE(ReadText(carad->Log.FileName).find("Ship ＠ " + TempPath("no-such.BIN") + "からの、読み込みエラー"),
+            std::string::npos);
+
   TDGTexture missing(*carad, TDGTexture::AlphaFormats(), 0, D3DPOOL_MANAGED, 1, "missing");
   EXPECT_FALSE(missing.LoadFromFile(TempPath("no-such.bmp")));
   EXPECT_EQ(missing.ReadPixel(0, 0), 0u);

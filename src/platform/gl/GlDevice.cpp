@@ -500,7 +500,8 @@ class GlDevice : public DeviceBase {
     return true;
   }
 
-  void SetCached(uint32_t& cache, uint32_t value, const std::function<void()>& apply) {
+  template <typename Apply>
+  static void SetCached(uint32_t& cache, uint32_t value, Apply apply) {
     if (cache != value) {
       cache = value;
       apply();
