@@ -47,10 +47,16 @@ bool SegmentsCross(TSpritePoint a1, TSpritePoint a2, TSpritePoint b1, TSpritePoi
   return ((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0));
 }
 
+// Inside (or on) the quad: the point is on the same side of every edge. Either winding
+// counts, so a mirrored sprite (negative zoom) still contains what lies within it.
 bool Inside(const THitAreaAry& q, TSpritePoint p) {
-  for (int i = 0; i < 4; ++i)
-    if (Cross(q.Corners[i], q.Corners[(i + 1) % 4], p) < 0) return false;
-  return true;
+  bool right = true, left = true;
+  for (int i = 0; i < 4; ++i) {
+    const float c = Cross(q.Corners[i], q.Corners[(i + 1) % 4], p);
+    right = right && c >= 0;
+    left = left && c <= 0;
+  }
+  return right || left;
 }
 
 bool QuadsOverlap(const THitAreaAry& a, const THitAreaAry& b) {
