@@ -1,0 +1,46 @@
+#pragma once
+// Players for runs without a person at the keys: a script of stick and button runs, and a
+// seeded random player. Both set the keys of a scripted keyboard before each update, so the
+// world reads them through its ordinary polling.
+//
+// Script format, one run per line ('#' starts a comment, blank lines are skipped):
+//   COUNT STICK [BUTTONS...]
+// COUNT updates (> 0) with the stick at STICK, one of: "-" or "n" (centre), "u", "d", "l",
+// "r", "ul", "ur", "dl", "dr"; and the buttons held, by name: shot, missile, boost, pause
+// (or the key letters z, x, c, a). Example: "120 ur shot boost". After the last run
+// nothing is held.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/input/Input.h"
+
+class IInputDriver {
+ public:
+  virtual ~IInputDriver() = default;
+  // Sets the keys for update number `update` (0-based, counted by the caller).
+  virtual void Apply(int64_t update, plat::input::ScriptedKeyboard& keyboard) = 0;
+};
+
+struct TInputRun {
+  int64_t Count = 0;
+  int8_t AxisX = 0, AxisY = 0;
+  bool Shot = false, Missile = false, Boost = false, Pause = false;
+};
+
+class TScriptedInput final : public IInputDriver {
+ public:
+  // False with `error` ("line N: ...") for a malformed line.
+  bool Parse(const std::string& text, std::string& error);
+  bool LoadFile(const std::string& path, std::string& error);
+  void Apply(int64_t update, plat::input::ScriptedKeyboard& keyboard) override;
+  const std::vector<TInputRun>& Runs() const { return runs_; }
+
+ private:
+  std::vector<TInputRun> runs_;
+  size_t run_ = 0;
+  int64_t runStart_ = 0;
+};
+
+// Sets the keyboard to one run's keys.
+void ApplyRun(const TInputRun& run, plat::input::ScriptedKeyboard& keyboard);

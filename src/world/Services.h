@@ -1,0 +1,171 @@
+#pragma once
+// The pieces of the game the world drives but does not own the workings of: the sprite and
+// scene managers, the 3D background, sound, music, scripts, the game flow, the ship's boost
+// state, the HTTP client, bloom, and the objects later parts of the game provide (glyphs,
+// markers, screens). Each is an interface whose default bodies do nothing, so the world runs
+// and is tested before the real piece exists; the real one is plugged in through
+// TWorldServices without editing this header.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class TOBJList;
+class TSpriteEX;
+struct TSpriteDataList;
+struct TMotionData;
+
+class ISpriteManager {
+ public:
+  virtual ~ISpriteManager() = default;
+  virtual void ResetFrame() {}
+  virtual void SetScale(float /*sx*/, float /*sy*/) {}
+  virtual void SetOffset(int32_t /*x*/, int32_t /*y*/) {}
+  virtual void SetSmoothing(bool /*on*/) {}
+  virtual void SetClear(bool /*on*/, uint32_t /*argb*/) {}
+  virtual void Submit(TSpriteEX& /*sprite*/) {}
+  virtual void BeginFrame() {}
+  virtual void EndFrame() {}
+  // Saves the back buffer as a BMP file; false on failure.
+  virtual bool SaveScreenshot(const std::string& /*path*/) { return false; }
+  virtual void ReleaseDeviceObjects() {}
+  virtual void RestoreDeviceObjects() {}
+};
+
+class ISceneManager {
+ public:
+  virtual ~ISceneManager() = default;
+  virtual void RotateCamera(int32_t /*x*/, int32_t /*y*/, int32_t /*z*/) {}
+  virtual void BeginFrame() {}
+  virtual void EndFrame() {}
+  virtual void ReleaseDeviceObjects() {}
+  virtual void RestoreDeviceObjects() {}
+};
+
+class IBackground3D {
+ public:
+  virtual ~IBackground3D() = default;
+  virtual void SetScrollPos(int32_t /*pos*/) {}
+  virtual void PrepareFrame() {}
+};
+
+// Begin and end of the device scene, and presenting the frame.
+class IFrameDevice {
+ public:
+  virtual ~IFrameDevice() = default;
+  virtual void BeginScene() {}
+  virtual void EndScene() {}
+  virtual void Present() {}
+  // The device can do bump-environment mapping with at least three textures at once.
+  virtual bool SupportsExEffects() const { return false; }
+  virtual int32_t BackBufferWidth() const { return 640; }
+  virtual int32_t BackBufferHeight() const { return 480; }
+};
+
+class ISoundBank {
+ public:
+  virtual ~ISoundBank() = default;
+  virtual void PlaySE(int32_t /*index*/, int32_t /*channel*/, int32_t /*volume*/) {}
+};
+
+class IMusicPlayer {
+ public:
+  virtual ~IMusicPlayer() = default;
+  virtual void LoadTitleTrack(int32_t /*track*/) {}
+  virtual void Mute(bool /*mute*/) {}
+};
+
+// Stage 1's wave table and the stage scripts of stages 2 to 5.
+class IStageScripts {
+ public:
+  virtual ~IStageScripts() = default;
+  virtual void RunWaveTable(TOBJList& /*world*/) {}
+  virtual void RunScript(TOBJList& /*world*/, int32_t /*index*/) {}
+};
+
+// Stage loading and the state transitions.
+class IGameFlow {
+ public:
+  virtual ~IGameFlow() = default;
+  // Starts loading stage `stage`; `action` runs once loading has finished.
+  virtual void BeginLoading(TOBJList& world, uint8_t stage, uint8_t action) = 0;
+  // Performs world.State.Transition (non-zero) and sets it back to 0.
+  virtual void PerformTransition(TOBJList& world) = 0;
+};
+
+// The ship's boost state: 1 cruise, 2 dash, 3 boost, 4 brake.
+class IShipStatus {
+ public:
+  virtual ~IShipStatus() = default;
+  virtual int32_t BoostState() const { return 1; }
+};
+
+class IBloom {
+ public:
+  virtual ~IBloom() = default;
+  virtual void SetBloom(int32_t, int32_t, int32_t, int32_t, int32_t) {}
+  virtual void SetBloomNow(int32_t, int32_t, int32_t, int32_t, int32_t) {}
+};
+
+// Reads one ".spr" layout or one ".mot" file of motions from an archive.
+class ISpriteFiles {
+ public:
+  virtual ~ISpriteFiles() = default;
+  virtual bool LoadSprite(const std::string& /*archive*/, const std::string& /*name*/, TSpriteDataList& /*out*/) {
+    return false;
+  }
+  // Appends the file's motions.
+  virtual bool LoadMotions(const std::string& /*archive*/, const std::string& /*name*/,
+                           std::vector<TMotionData>& /*out*/) {
+    return false;
+  }
+};
+
+class IHttpClient {
+ public:
+  virtual ~IHttpClient() = default;
+};
+
+// The objects of later parts of the game that the world itself adds. The defaults add
+// stand-ins (see WorldStandIns.h).
+class IWorldObjects {
+ public:
+  virtual ~IWorldObjects() = default;
+  // One bitmap-font glyph: base position (X, Y), drawn at X - Offset.
+  virtual void AddGlyph(TOBJList& world, int32_t glyph, int32_t style, int32_t x, int32_t y, int32_t size,
+                        int32_t offset);
+  // An off-screen 16 x 16 sprite at draw priority `priority` that removes itself in its first update.
+  virtual void AddLayerMarker(TOBJList& world, uint16_t priority);
+  virtual void AddLockMarker(TOBJList& /*world*/, int32_t /*slot*/) {}
+  virtual void AddGrazeSpark(TOBJList& /*world*/, int32_t /*x*/, int32_t /*y*/, int32_t /*angle*/) {}
+  // cause 0 ship destroyed, 1 mothership lost, 2 time over
+  virtual void AddGameOver(TOBJList& /*world*/, int32_t /*cause*/) {}
+  virtual void AddResult(TOBJList& /*world*/) {}
+};
+
+// The game flow used until the real one is plugged in: loading does nothing but start a
+// sandbox stage with a test ship that the pad steers; pause and resume work.
+class TSandboxFlow : public IGameFlow {
+ public:
+  void BeginLoading(TOBJList& world, uint8_t stage, uint8_t action) override;
+  void PerformTransition(TOBJList& world) override;
+};
+
+struct TWorldServices {
+  std::unique_ptr<ISpriteManager> Sprites = std::make_unique<ISpriteManager>();
+  std::unique_ptr<ISceneManager> Scene = std::make_unique<ISceneManager>();
+  std::unique_ptr<IBackground3D> BG3D = std::make_unique<IBackground3D>();
+  std::unique_ptr<IFrameDevice> FrameDevice = std::make_unique<IFrameDevice>();
+  std::unique_ptr<ISoundBank> Sound;  // none while sound effects are off
+  std::unique_ptr<IMusicPlayer> Music;  // none while music is off
+  std::unique_ptr<IStageScripts> Scripts = std::make_unique<IStageScripts>();
+  std::unique_ptr<IGameFlow> Flow = std::make_unique<TSandboxFlow>();
+  std::unique_ptr<IShipStatus> Ship = std::make_unique<IShipStatus>();
+  std::unique_ptr<IBloom> Bloom;
+  std::unique_ptr<ISpriteFiles> SpriteFiles = std::make_unique<ISpriteFiles>();
+  std::unique_ptr<IHttpClient> Http = std::make_unique<IHttpClient>();
+  std::unique_ptr<IWorldObjects> Objects = std::make_unique<IWorldObjects>();
+  // Creates the sound bank and the music player when the settings turn them on.
+  std::unique_ptr<ISoundBank> (*MakeSound)() = nullptr;
+  std::unique_ptr<IMusicPlayer> (*MakeMusic)() = nullptr;
+};

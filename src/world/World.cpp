@@ -1,0 +1,622 @@
+#include "world/World.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "gfx/DGCarad9.h"
+#include "gfx/PolyJoint.h"
+#include "input/Inputs.h"
+#include "platform/gfx/Caps.h"
+#include "platform/gfx/Device.h"
+#include "platform/sys/Fs.h"
+#include "world/Common.h"
+#include "world/OBJ.h"
+
+namespace {
+
+int32_t WrapAdd(int32_t a, int32_t b) {
+  return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+}
+
+int32_t WrapSub(int32_t a, int32_t b) {
+  return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
+}
+
+std::string JoinPath(const std::string& dir, const std::string& name) { return dir.empty() ? name : dir + "/" + name; }
+
+// Sprite layouts in load order; each but the three marked has a motion file of the same name.
+struct SpriteFile {
+  const char* Name;
+  bool HasMotions;
+};
+constexpr SpriteFile kSpriteFiles[] = {
+    {"stage2boss1", true}, {"stage2guard", true}, {"guardbws", false},    {"stage2boss2", false},
+    {"Spider", true},      {"stage3boss", true},  {"stage4boss2", true},  {"stage4guard", false},
+    {"stage5boss1", true}, {"stage5boss2", true}, {"stage5boss3", true},  {"friend", true},
+    {"stage5boss2_2", true}};
+
+constexpr uint32_t kClearColour = 0xFF0014A5;
+constexpr uint8_t kLoadActionOpening = 10;
+
+class NullKeyboard final : public plat::input::Keyboard {
+ public:
+  bool IsDown(plat::input::Key) const override { return false; }
+};
+
+class NoJoystick final : public plat::input::Joystick {
+ public:
+  bool Read(plat::input::JoyInfo&) override { return false; }
+};
+
+bool DeviceSupportsExEffects(TDGCarad* device, const IFrameDevice& frame) {
+  if (!device || !device->D3DDevice()) return frame.SupportsExEffects();
+  plat::gfx::Caps caps;
+  if (device->D3DDevice()->GetDeviceCaps(&caps) != 0) return false;
+  const uint32_t bump = plat::gfx::D3DTEXOPCAPS_BUMPENVMAP | plat::gfx::D3DTEXOPCAPS_BUMPENVMAPLUMINANCE;
+  return (caps.TextureOpCaps & bump) != 0 && caps.MaxSimultaneousTextures >= 3;
+}
+
+}  // namespace
+
+TOBJList::TOBJList(TWorldOptions Options)
+    : Services(std::move(Options.Services)), GameDir(std::move(Options.GameDir)),
+      windowActive_(std::move(Options.WindowActive)) {
+  Device = Options.Device;
+  plat::input::Keyboard* keyboard = Options.Keyboard;
+  plat::input::Joystick* joystick = Options.Joystick;
+  if (!keyboard) {
+    ownKeyboard_ = std::make_unique<NullKeyboard>();
+    keyboard = ownKeyboard_.get();
+  }
+  if (!joystick) {
+    ownJoystick_ = std::make_unique<NoJoystick>();
+    joystick = ownJoystick_.get();
+  }
+  Pad = std::make_unique<TJoyPad>(*keyboard, *joystick);
+  Create(Options.StartTitle);
+}
+
+TOBJList::~TOBJList() {
+  if (!GameDir.empty()) {
+    WriteScores(Rankings, GameDir);  // a failure here is ignored; the configuration still goes
+    WriteConfig(Settings, GameDir);
+  }
+  Objects.Clear();
+}
+
+void TOBJList::Create(bool startTitle) {
+  // 1. Index, device capabilities, managers, drawing scale.
+  std::fill(std::begin(IdIndex), std::end(IdIndex), 0);
+  if (!DeviceSupportsExEffects(Device, *Services.FrameDevice)) Settings.ExEffects = false;
+  ExEffectsActive = Settings.ExEffects;
+  Services.Sprites->SetScale(static_cast<float>(Services.FrameDevice->BackBufferWidth()) / 640.0f,
+                             static_cast<float>(Services.FrameDevice->BackBufferHeight()) / 480.0f);
+  // 2. Replay, HTTP client and pad exist; names, state and rankings start empty.
+  std::fill(std::begin(Settings.PlayerName), std::end(Settings.PlayerName), kGlyphSpace);
+  State = kStateNoGame;
+  Rankings = TRankings{};
+  // 3. Default settings, before the configuration file is read.
+  ApplyDefaultSettings();
+  // 4. Game fields.
+  ShipVariant = Cheated = DemoRunning = false;
+  NetReplayIndex = -1;
+  Player = {};
+  ScreenshotRequest = false;
+  QuakeStart = 0;
+  RandomSeed = 1;
+  SpeedMode = 1;
+  ScriptIndex = 0;
+  EraseBulletsRequest = false;
+  Practice = false;
+  PlayerShieldMax = PlayerShield = 7000;
+  MothershipShieldMax = MothershipShield = 12000;
+  StageIndex = kStageTitle;
+  std::fill(std::begin(StageLoaded), std::end(StageLoaded), false);
+  // 5. Common resources.
+  LoadCommonResources();
+  // 6. The title, by way of the opening movie.
+  if (startTitle) Services.Flow->BeginLoading(*this, kStageTitle, kLoadActionOpening);
+}
+
+void TOBJList::ApplyDefaultSettings() {
+  ResetInputGlobals();
+  for (int i = 0; i < kJoyMappedInputs; ++i) JoyButtonMap[i] = i;
+  TSettings& s = Settings;
+  s.BoostType = 0;
+  s.BackgroundLayer = true;
+  s.Smoothing = true;
+  s.TitleTrack = 0;
+  s.EffectLevel = 2;
+  s.ResetDebugSwitches();
+  s.ColourMode = 1;
+  s.BlinkSetting = 0;
+  s.SeVolume = 8;
+  s.BgmVolume = 10;
+  s.AutoUpload = false;
+}
+
+void TOBJList::LoadCommonResources() {
+  if (!GameDir.empty()) ReadConfig(Settings, GameDir, [] {
+      std::string id;
+      GetMachineId(id);
+      return id;
+    });
+  if (Device) {
+    std::vector<std::string> missing;
+    Textures.Load(*Device, plat::ResolvePath(JoinPath(GameDir, "Data/Ich.BIN")), &missing);
+    for (const std::string& m : missing) std::fprintf(stderr, "shared texture missing: %s\n", m.c_str());
+  }
+  const std::string sprites = JoinPath(GameDir, "Data/sprites.BIN");
+  for (const SpriteFile& f : kSpriteFiles) {
+    TSpriteDataList list;
+    Services.SpriteFiles->LoadSprite(sprites, std::string(f.Name) + ".spr", list);
+    SpriteData.push_back(std::move(list));
+    if (f.HasMotions) Services.SpriteFiles->LoadMotions(sprites, std::string(f.Name) + ".mot", MotionData);
+  }
+  Services.Sprites->SetSmoothing(Settings.Smoothing);
+  Services.Sprites->SetClear(true, kClearColour);
+  if (!GameDir.empty()) ReadScores(Rankings, GameDir);
+  if (Settings.MusicOn && Services.MakeMusic) {
+    Services.Music = Services.MakeMusic();
+    if (Services.Music) Services.Music->LoadTitleTrack(Settings.TitleTrack);
+  }
+  if (Settings.SoundOn && Services.MakeSound) Services.Sound = Services.MakeSound();
+}
+
+// ---- One game step ----
+
+void TOBJList::Update() {
+  Services.Sprites->ResetFrame();
+  SkipDraw = false;
+  if (!windowActive_ || windowActive_()) Pad->PollInputs();
+
+  SpeedMode = (Settings.SlowSpeed && !ReplayPlaying) ? 0 : 1;
+  if (State == kStatePlaying) PlayingStep();
+  if (State == kStatePlaying || State == kStateReady || State == kStateFinished) Services.BG3D->SetScrollPos(ScrollPos);
+  QuakeStep();
+  if (!StageCleared) CollisionPass();
+  RemoveDead();
+  RebuildIdIndex();
+  const bool replayed = (State == kStatePlaying || State == kStateReady) && !DemoRunning;
+  if (ReplayPlaying && replayed) {
+    Replay.Play(Frame);
+    SkipDraw = !Replay.WasDrawn(Frame);
+  }
+  MovePass();
+  if (EraseBulletsRequest) EraseBullets();
+  if (State == kStatePlaying && !DemoRunning) SpawnScoreDisplay();
+  if (!ReplayPlaying && replayed) Replay.Record(Frame);
+  if (State != kStatePaused) Frame = WrapAdd(Frame, 1);
+  if (ScreenshotRequest) TakeScreenshot();
+  if (Transition != kTransitionNone) Services.Flow->PerformTransition(*this);
+}
+
+void TOBJList::PlayingStep() {
+  UpdatesWhilePlaying = WrapAdd(UpdatesWhilePlaying, 1);
+  UpdateScoreHiding();
+  if (!StageCleared && !DemoRunning) InGameKeys();
+  UpdateScrollSpeed();
+  if (!DemoRunning) {
+    if (StageIndex == 0)
+      Services.Scripts->RunWaveTable(*this);
+    else if (StageIndex >= 1 && StageIndex <= 4)
+      Services.Scripts->RunScript(*this, ScriptIndex);
+  }
+  HiScore = std::max(HiScore, GameScore);
+  if (PlayerDown) {
+    State = kStateLost;
+    Services.Objects->AddGameOver(*this, TimeLeft > 0 ? 0 : 2);
+  }
+  if (MothershipShield <= 0) {
+    Frozen = true;
+    State = kStateLost;
+    PlaySoundEffect(13, 0, 100);
+    Services.Objects->AddGameOver(*this, TimeLeft > 0 ? 1 : 2);
+  }
+  if (!DemoRunning) ScrollPos = WrapAdd(ScrollPos, ScrollSpeed);
+  RunTimer();
+  if (StageCleared && WrapSub(Frame, ClearFrame) == 180 && !NoResult) Services.Objects->AddResult(*this);
+  if (TimeLeft > 0 && Settings.InfiniteMothership && !ReplayPlaying) MothershipShield = MothershipShieldMax;
+}
+
+void TOBJList::InGameKeys() {
+  for (int i = 3; i < kInputCount; ++i)
+    if (!Inputs[i]) InputLatch[i] = false;
+  if (Inputs[3] && !InputLatch[3]) {
+    Transition = kTransitionPause;
+    InputLatch[3] = true;
+  }
+  if (ReplayPlaying) {
+    if (Inputs[0]) SpeedMode = 0;
+    if (Inputs[1]) SpeedMode = 2;
+  }
+}
+
+void TOBJList::UpdateScrollSpeed() {
+  if (!AutoScroll) {
+    ScrollSpeed = FixedScrollSpeed;
+    return;
+  }
+  const int32_t boost = Services.Ship->BoostState();
+  if (boost == 1 || boost == 4) {
+    if (Frame % 5 == 0 && ScrollSpeed > 5) --ScrollSpeed;
+  } else if (boost == 2 || boost == 3) {
+    if (Frame % 10 == 0 && ScrollSpeed < 11) ++ScrollSpeed;
+  }
+}
+
+void TOBJList::RunTimer() {
+  if (TimeLeft > 0 && !Frozen && !StageCleared && (!Settings.InfiniteTime || ReplayPlaying)) {
+    TimeLeft -= 17;
+    if (TimeLeft > 10000)
+      WarningBase = Frame;
+    else if (WrapSub(Frame, WarningBase) % 60 == 0)
+      PlaySoundEffect(28, 14, 100);
+  }
+  if (TimeLeft < 0) TimeLeft = 0;
+}
+
+void TOBJList::UpdateScoreHiding() {
+  const bool high = PlayerY < 150;
+  if (ScoreHidden == high) {  // the player stays where the display is already right
+    ScoreHideCounter = 0;
+    return;
+  }
+  if (++ScoreHideCounter > 30) {
+    ScoreHidden = !ScoreHidden;
+    ScoreHideCounter = 0;
+  }
+}
+
+void TOBJList::SpawnScoreDisplay() {
+  if (ScoreHidden) return;
+  SpawnTextLeft("hiscore", 360, 8, 0, 0);
+  SpawnTextLeft("score", 392, 32, 0, 0);
+  SpawnNumber(HiScore, 488, 8, false);
+  SpawnNumber(GameScore, 488, 32, false);
+}
+
+void TOBJList::QuakeStep() {
+  static constexpr int32_t kTable[10] = {-1, -1, 0, 1, 1, 0, -1, 0, 1, -1};
+  if (QuakeOn) {
+    const int32_t k = ((Frame % 9) + 9) % 9;
+    const int32_t a = QuakeAmplitude;
+    Services.Sprites->SetOffset(kTable[k] * a, kTable[9 - k] * a);
+    if (!Frozen) Services.Scene->RotateCamera(kTable[k] * a, kTable[k] * a, 0);
+  }
+  if (WrapSub(Frame, QuakeStart) > QuakeDuration && QuakeOn) {
+    QuakeOn = false;
+    Services.Sprites->SetOffset(0, 0);
+  }
+  if (Frozen) Services.Sprites->SetOffset(0, 0);
+}
+
+void TOBJList::StartQuake(int32_t Amplitude, int32_t Duration) {
+  QuakeOn = true;
+  QuakeStart = Frame;
+  QuakeAmplitude = Amplitude;
+  QuakeDuration = Duration;
+}
+
+// ---- Collisions ----
+
+namespace {
+
+// Every outer against every living inner, in list order; both Hit handlers of a touching
+// pair run, the outer's first. `stopWhenOuterDead` ends an outer's row once it has died.
+template <class Accept>
+void PairPass(const std::vector<TOBJ*>& outer, const std::vector<TOBJ*>& inner, bool stopWhenOuterDead,
+              Accept accept) {
+  for (TOBJ* a : outer) {
+    for (TOBJ* b : inner) {
+      if (stopWhenOuterDead && a->Dead) break;
+      if (b->Dead || !accept(*a, *b)) continue;
+      if (HitTest(*a, *b)) {
+        a->Hit(*b);
+        b->Hit(*a);
+      }
+    }
+  }
+}
+
+}  // namespace
+
+void TOBJList::CollisionPass() {
+  groupP_.clear(), groupS_.clear(), groupE_.clear(), groupB_.clear(), groupM_.clear(), groupT_.clear();
+  const int32_t n = Count();
+  for (int32_t i = 0; i < n; ++i) {
+    TOBJ* o = Item(i);
+    switch (o->Kind) {
+      case ObjKind::Player: groupP_.push_back(o); break;
+      case ObjKind::PlayerShot: groupS_.push_back(o); break;
+      case ObjKind::Enemy: case ObjKind::EnemyMissile: groupE_.push_back(o); break;
+      case ObjKind::EnemyBullet: groupB_.push_back(o); break;
+      case ObjKind::PlayerMissile: groupM_.push_back(o); break;
+      case ObjKind::Terrain: groupT_.push_back(o); break;
+      default: break;
+    }
+  }
+  const auto any = [](TOBJ&, TOBJ&) { return true; };
+  PairPass(groupS_, groupE_, false, any);
+  PairPass(groupP_, groupE_, true, any);
+  if (!PlayerInvulnerable && (Settings.Collisions || ReplayPlaying)) PairPass(groupP_, groupB_, true, any);
+  PairPass(groupM_, groupE_, true, [this](TOBJ& m, TOBJ& e) {
+    return m.LockSlot >= 0 && m.LockSlot < kLockSlots && LockTarget[m.LockSlot] == e.Id;
+  });
+  PairPass(groupP_, groupT_, true, any);
+  PairPass(groupS_, groupT_, true, any);
+  PairPass(groupB_, groupT_, true, any);
+  PairPass(groupE_, groupT_, true, any);
+  LockUpkeep();
+}
+
+void TOBJList::LockUpkeep() {
+  for (int slot = 0; slot < kLockSlots; ++slot) {
+    for (TOBJ* e : groupE_) {
+      if (e->Id != LockTarget[slot]) continue;
+      if (e->Dead || e->HP <= 0)
+        LockFree[slot] = true;
+      else
+        LockPos[slot] = TLockPos{e->X, e->Y};
+    }
+  }
+}
+
+// ---- Removal, index, moves ----
+
+void TOBJList::RemoveDead() {
+  if (TOBJ* p = Resolve(Player); p && p->Dead) {
+    LastPlayerX = p->X;
+    LastPlayerY = p->Y;
+  }
+  Objects.RemoveDead();
+  if (!Resolve(Player)) Player = {};
+}
+
+void TOBJList::RebuildIdIndex() {
+  const int32_t n = Count();
+  for (int32_t i = 0; i < n; ++i) {
+    const int32_t id = Item(i)->Id;
+    if (id >= 0 && id < kIdIndexSize) IdIndex[id] = i;
+  }
+}
+
+void TOBJList::MovePass() {
+  const int32_t n = Count();  // objects added from here on first move next update
+  const float scroll = static_cast<float>(5 - ScrollSpeed);
+  const bool camera = ShiftX != 0 || ShiftY != 0;
+  for (int32_t i = 0; i < n; ++i) {
+    TOBJ* o = Item(i);
+    if (o->Dead) continue;
+    if (Frozen) {
+      if (o->Kind == ObjKind::System) o->Move();
+      continue;
+    }
+    TJoint* main = (o->MainJoint >= 0 && o->MainJoint < kMaxJoints && o->MainJoint < o->JointCount)
+                       ? o->Joints[static_cast<size_t>(o->MainJoint)].get()
+                       : nullptr;
+    if (main) {
+      if (ScrollSpeed > 0 && KindScrolls(o->Kind) && scroll != 0.0f) main->MoveBy(scroll, 0.0f);
+      if (camera && KindFollowsCamera(o->Kind))
+        main->MoveBy(static_cast<float>(ShiftX), static_cast<float>(ShiftY));
+    }
+    o->Move();
+  }
+}
+
+void TOBJList::EraseBullets() {
+  const int32_t n = Count();
+  for (int32_t i = 0; i < n; ++i) {
+    TOBJ* o = Item(i);
+    if (o->Kind == ObjKind::EnemyBullet && !o->EraseImmune) o->Kill();
+  }
+  EraseBulletsRequest = false;
+}
+
+// ---- Drawing and devices ----
+
+void TOBJList::Draw() {
+  if (Settings.ExEffects) {
+    Services.Objects->AddLayerMarker(*this, 9100);
+    Services.Objects->AddLayerMarker(*this, 17100);
+  }
+  for (uint16_t p : {uint16_t{2100}, uint16_t{300}, uint16_t{51200}, uint16_t{25601}})
+    Services.Objects->AddLayerMarker(*this, p);
+  SpritesDrawn = 0;
+  const int32_t n = Count();
+  for (int32_t i = 0; i < n; ++i)
+    if (TOBJ* o = Item(i); !o->Dead) SpritesDrawn = WrapAdd(SpritesDrawn, o->Draw());
+  Services.BG3D->PrepareFrame();
+  Services.FrameDevice->BeginScene();
+  Services.Sprites->SetSmoothing(Settings.Smoothing);
+  Services.Sprites->BeginFrame();
+  Services.Scene->BeginFrame();
+  for (int32_t i = 0; i < n; ++i)
+    if (TOBJ* o = Item(i); !o->Dead) SpritesDrawn = WrapAdd(SpritesDrawn, o->DrawScene());
+  Services.Scene->EndFrame();
+  Services.Sprites->EndFrame();
+  Services.FrameDevice->EndScene();
+  Services.FrameDevice->Present();
+  if (State == kStatePlaying) DrawnWhilePlaying = WrapAdd(DrawnWhilePlaying, 1);
+}
+
+void TOBJList::MarkFrameSkipped() {
+  if (!ReplayPlaying && (State == kStatePlaying || State == kStateReady)) Replay.MarkNotDrawn(Frame);
+}
+
+void TOBJList::ReleaseDeviceObjects() {
+  for (int32_t i = 0; i < Count(); ++i)
+    if (TOBJ* o = Item(i); !o->Dead) o->ReleaseDeviceObjects();
+  Services.Sprites->ReleaseDeviceObjects();
+  Services.Scene->ReleaseDeviceObjects();
+}
+
+void TOBJList::RestoreDeviceObjects() {
+  Services.Sprites->RestoreDeviceObjects();
+  Services.Scene->RestoreDeviceObjects();
+  for (int32_t i = 0; i < Count(); ++i)
+    if (TOBJ* o = Item(i); !o->Dead) o->RestoreDeviceObjects();
+}
+
+void TOBJList::SubmitSprite(TSpriteEX& Sprite) { Services.Sprites->Submit(Sprite); }
+
+void TOBJList::PlaySoundEffect(int32_t Index, int32_t Channel, int32_t Volume) {
+  if (SoundOn()) Services.Sound->PlaySE(Index, Channel, Volume);
+}
+
+// ---- Screenshots ----
+
+std::string TOBJList::ScreenshotName(int32_t n) {
+  char digits[16];
+  std::snprintf(digits, sizeof digits, "%06d", n);
+  return std::string("VL") + digits + ".BMP";
+}
+
+void TOBJList::TakeScreenshot() {
+  ScreenshotRequest = false;
+  const std::string dir = JoinPath(GameDir.empty() ? "." : GameDir, "Screenshots");
+  if (!plat::FileExists(plat::ResolvePath(dir))) plat::MakeDir(dir);
+  int32_t n = 0;
+  while (n < INT32_MAX && plat::FileExists(plat::ResolvePath(dir + "/" + ScreenshotName(n)))) ++n;
+  const std::string path = dir + "/" + ScreenshotName(n);
+  if (!Services.Sprites->SaveScreenshot(path) && Device) Device->SaveScreenshot(path);
+}
+
+// ---- Random, locks, graze ----
+
+void TOBJList::SetPlayer(TOBJ* Ship) {
+  Player = Ship ? Ship->Handle() : ObjectHandle{};
+  if (Ship) {
+    LastPlayerX = Ship->X;
+    LastPlayerY = Ship->Y;
+  }
+}
+
+void TOBJList::PlayerGone(const TOBJ& Ship) {
+  if (Ship.Handle() != Player) return;
+  LastPlayerX = Ship.X;
+  LastPlayerY = Ship.Y;
+}
+
+int32_t TOBJList::Random(int32_t N) {
+  int32_t px = LastPlayerX, py = LastPlayerY;
+  if (const TOBJ* p = Resolve(Player)) px = p->X, py = p->Y;
+  const uint32_t s = (static_cast<uint32_t>(px) + 1u) * RandomSeed * (static_cast<uint32_t>(py) + 1u) *
+                         (static_cast<uint32_t>(Frame) + 1u) * 214013u +
+                     2531011u;
+  RandomSeed = s >> 16;
+  const long double scale = (static_cast<long double>(N) + 1.0L) / 65536.0L;
+  const int32_t r = TruncToInt(static_cast<long double>(RandomSeed) * scale);
+  return std::min(r, N);
+}
+
+void TOBJList::AcquireLock(int32_t Group, int32_t Index) {
+  if (Group < 0 || Group > 7 || Index < 0 || Index > 7) return;
+  lockCandidates_.clear();
+  for (int32_t i = 0; i < Count(); ++i) {
+    TOBJ* o = Item(i);
+    if (o->Kind != ObjKind::Enemy) continue;
+    const float dx = static_cast<float>(static_cast<int64_t>(PlayerX) - o->X);
+    const float dy = static_cast<float>(static_cast<int64_t>(PlayerY) - o->Y);
+    o->SortKey = TruncToInt(std::sqrt(dx * dx + dy * dy));
+    lockCandidates_.push_back(o);
+  }
+  // Equal distances keep list order, so a replay locks the same targets.
+  std::stable_sort(lockCandidates_.begin(), lockCandidates_.end(),
+                   [](const TOBJ* a, const TOBJ* b) { return a->SortKey < b->SortKey; });
+  for (TOBJ* o : lockCandidates_) {
+    if (o->LockReserve <= 0) continue;
+    const int32_t slot = Group * 8 + Index;
+    LockTarget[slot] = o->Id;
+    LockPos[slot] = TLockPos{o->X, o->Y};
+    o->LockReserve = WrapSub(o->LockReserve, 30 - o->LockCostAdjust);
+    Services.Objects->AddLockMarker(*this, slot);
+    LockFree[slot] = false;
+    return;
+  }
+}
+
+void TOBJList::AwardGraze(const TOBJ& Object) {
+  const long double dx = static_cast<long double>(static_cast<int64_t>(PlayerX) - Object.X);
+  const long double dy = static_cast<long double>(static_cast<int64_t>(PlayerY) - Object.Y);
+  constexpr long double kPi = 3.141592653589793238462643383279502884L;
+  const int32_t angle = RoundNearest(std::atan2(dy, dx) / kPi * 2048.0L) & 4095;
+  Services.Objects->AddGrazeSpark(*this, PlayerX, PlayerY, angle);
+  GameScore = WrapAdd(GameScore, 500);
+  PlaySoundEffect(0, 0, 100);
+}
+
+// ---- Text ----
+
+void TOBJList::SpawnText(std::string_view Text, int32_t X, int32_t Y, int32_t Spacing, int32_t Style) {
+  const auto len = static_cast<int32_t>(Text.size());
+  const int32_t w = 16 * len + Spacing * (len - 1);
+  for (int32_t k = 0; k < len; ++k) {
+    const int32_t glyph = GlyphIndex(Text[static_cast<size_t>(k)]);
+    if (glyph < 0) continue;  // no glyph for it: a gap
+    const int32_t offset = TruncToInt(static_cast<long double>(w) / 2.0L - static_cast<long double>(k) * (16 + Spacing));
+    Services.Objects->AddGlyph(*this, glyph, Style, X, Y + 16, 16, offset);
+  }
+}
+
+void TOBJList::SpawnTextLeft(std::string_view Text, int32_t X, int32_t Y, int32_t Spacing, int32_t Style) {
+  const auto len = static_cast<int32_t>(Text.size());
+  SpawnText(Text, X + (16 * len + Spacing * (len - 1)) / 2, Y, Spacing, Style);
+}
+
+void TOBJList::SpawnTextRight(std::string_view Text, int32_t X, int32_t Y, int32_t Spacing, int32_t Style) {
+  const auto len = static_cast<int32_t>(Text.size());
+  SpawnText(Text, X - (16 * len + Spacing * (len - 1)) / 2, Y, Spacing, Style);
+}
+
+void TOBJList::SpawnNumber(int32_t Value, int32_t X, int32_t Y, bool Big) {
+  int32_t power = 100000000;
+  for (int32_t e = 8; e >= 0; --e, power /= 10) {
+    const int32_t d = Value / power;
+    if (d >= 0 && d <= 9)
+      Services.Objects->AddGlyph(*this, GlyphIndex(static_cast<char>('0' + d)), Big ? 4 : 3, X + 128 - 16 * e, Y, 16, 0);
+    Value = WrapSub(Value, static_cast<int32_t>(static_cast<uint32_t>(d) * static_cast<uint32_t>(power)));
+  }
+}
+
+void TOBJList::SetBloom(int32_t Colour, int32_t Alpha, int32_t Red, int32_t Green, int32_t Blue) {
+  if (Settings.ExEffects && Services.Bloom) Services.Bloom->SetBloom(Colour, Alpha, Red, Green, Blue);
+}
+
+void TOBJList::SetBloomNow(int32_t Colour, int32_t Alpha, int32_t Red, int32_t Green, int32_t Blue) {
+  if (Settings.ExEffects && Services.Bloom) Services.Bloom->SetBloomNow(Colour, Alpha, Red, Green, Blue);
+}
+
+// ---- Digest ----
+
+namespace {
+
+struct Fnv {
+  uint64_t h = 0xCBF29CE484222325ull;
+  void Add(uint64_t v) {
+    for (int i = 0; i < 8; ++i) {
+      h ^= (v >> (8 * i)) & 0xFFu;
+      h *= 0x100000001B3ull;
+    }
+  }
+  void Add(int32_t v) { Add(static_cast<uint64_t>(static_cast<int64_t>(v))); }
+};
+
+}  // namespace
+
+uint64_t TOBJList::StateHash() const {
+  Fnv f;
+  for (int32_t v : {Frame, int32_t{State}, int32_t{StageIndex}, GameScore, HiScore, KillCount, PlayerShield,
+                    MothershipShield, MissileStock, TimeLeft, ScrollPos, ScrollSpeed, PlayerX, PlayerY,
+                    static_cast<int32_t>(RandomSeed), Count()})
+    f.Add(v);
+  for (int32_t i = 0; i < Count(); ++i) {
+    const TOBJ* o = Item(i);
+    f.Add(static_cast<int32_t>(o->Kind));
+    f.Add(o->X);
+    f.Add(o->Y);
+    f.Add(o->HP);
+  }
+  return f.h;
+}

@@ -1,0 +1,127 @@
+#pragma once
+// TOBJList, the world: the ordered list of game objects with all global game state. Each
+// Update runs one fixed step of the game (input, scripts, scoring checks, collisions, removal,
+// the move pass, the pending transition); each Draw submits every live object and presents.
+// It also owns the game random generator, the screen quake, the lock-on slots, the replay
+// and the shared textures, and offers the text spawning helpers.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "input/JoyScan.h"
+#include "input/Replay.h"
+#include "world/GameState.h"
+#include "world/OBJ.h"
+#include "world/Rankings.h"
+#include "world/Services.h"
+#include "world/Settings.h"
+#include "world/StageSignals.h"
+#include "world/TextureRegistry.h"
+#include "world/WorldBase.h"
+
+constexpr int32_t kIdIndexSize = 4096;
+
+struct TWorldOptions {
+  // Input devices; the world uses scripted ones that report nothing when these are null.
+  plat::input::Keyboard* Keyboard = nullptr;
+  plat::input::Joystick* Joystick = nullptr;
+  TDGCarad* Device = nullptr;
+  // The game folder for the configuration, score, replay and screenshot files; empty: the
+  // world reads and writes no files (tests, benchmarks).
+  std::string GameDir;
+  // Whether the main window has focus (input is polled only then); null: always.
+  std::function<bool()> WindowActive;
+  // Begin loading the title (stage 99) at the end of creation, as the game does.
+  bool StartTitle = true;
+  TWorldServices Services;
+};
+
+class TOBJList : public TWorldBase, public TGameState, public TStageSignals {
+ public:
+  explicit TOBJList(TWorldOptions Options = {});
+  // Writes the score and configuration files, then removes every object.
+  ~TOBJList() override;
+
+  int32_t Count() const { return Objects.Count(); }
+  TOBJ* Item(int32_t I) const { return Objects.Item(I); }
+
+  void Update();
+  void Draw();
+  void MarkFrameSkipped();
+  void ReleaseDeviceObjects();
+  void RestoreDeviceObjects();
+  void KillAll() { Objects.KillAll(); }
+  void RequestEraseBullets() { EraseBulletsRequest = true; }
+
+  // The game random generator: 0..N (N >= 0).
+  int32_t Random(int32_t N);
+  void StartQuake(int32_t Amplitude, int32_t Duration);
+  void AcquireLock(int32_t Group, int32_t Index);
+  void AwardGraze(const TOBJ& Object);
+  void SpawnText(std::string_view Text, int32_t X, int32_t Y, int32_t Spacing, int32_t Style);
+  void SpawnTextLeft(std::string_view Text, int32_t X, int32_t Y, int32_t Spacing, int32_t Style);
+  void SpawnTextRight(std::string_view Text, int32_t X, int32_t Y, int32_t Spacing, int32_t Style);
+  void SpawnNumber(int32_t Value, int32_t X, int32_t Y, bool Big);
+  void SetBloom(int32_t Colour, int32_t Alpha, int32_t Red, int32_t Green, int32_t Blue);
+  void SetBloomNow(int32_t Colour, int32_t Alpha, int32_t Red, int32_t Green, int32_t Blue);
+
+  // The player ship. The ship calls PlayerGone from its Destroy so that Random keeps using
+  // its last position afterwards; the world also notes it when it removes the ship.
+  void SetPlayer(TOBJ* Ship);
+  void PlayerGone(const TOBJ& Ship);
+  TOBJ* PlayerObject() const { return Resolve(Player); }
+
+  // 64-bit digest of the globals and every object's kind, position and hit points.
+  uint64_t StateHash() const;
+
+  // Screenshot file name for number n: "VL" + n zero-padded to six digits + ".BMP".
+  static std::string ScreenshotName(int32_t n);
+
+  void SubmitSprite(TSpriteEX& Sprite) override;
+  void PlaySoundEffect(int32_t Index, int32_t Channel, int32_t Volume) override;
+
+  TWorldServices Services;
+  TSettings Settings;  // PlayerName and MachineId live here, as in the configuration file
+  TRankings Rankings;
+  TResultBlock ResultBlock;
+  TReplay Replay;
+  std::unique_ptr<TJoyPad> Pad;
+  TTextureRegistry Textures;
+  uint32_t RandomSeed = 1;
+  int32_t IdIndex[kIdIndexSize];
+  bool ExEffectsActive = false;
+  ObjectHandle Player;
+  int32_t LastPlayerX = 0, LastPlayerY = 0;  // where the ship last was
+  ObjectHandle LoadingScreen, DemoManager, StageSelect, BloomObject;
+  std::string GameDir;
+
+ private:
+  void Create(bool startTitle);
+  void ApplyDefaultSettings();
+  void LoadCommonResources();
+  void InGameKeys();
+  void UpdateScrollSpeed();
+  void RunTimer();
+  void PlayingStep();
+  void QuakeStep();
+  void CollisionPass();
+  void LockUpkeep();
+  void RemoveDead();
+  void RebuildIdIndex();
+  void MovePass();
+  void EraseBullets();
+  void UpdateScoreHiding();
+  void SpawnScoreDisplay();
+  void TakeScreenshot();
+  bool SoundOn() const { return Settings.SoundOn && Services.Sound; }
+
+  std::function<bool()> windowActive_;
+  std::unique_ptr<plat::input::Keyboard> ownKeyboard_;
+  std::unique_ptr<plat::input::Joystick> ownJoystick_;
+  // Collision groups, reused between updates.
+  std::vector<TOBJ*> groupP_, groupS_, groupE_, groupB_, groupM_, groupT_;
+  std::vector<TOBJ*> lockCandidates_;
+};
