@@ -153,13 +153,14 @@ void ReadConfig(TSettings& c, const std::string& dir, const MachineIdSource& mac
 
 TDisplaySettings ReadDisplaySettings(const std::string& dir) {
   TDisplaySettings d;
+  // The current file when it has the current version, otherwise the old file of its own
+  // version; anything else keeps the defaults.
   std::vector<uint8_t> bytes;
-  uint8_t want = kConfigVersion;
-  if (!plat::ReadFile(JoinPath(dir, kConfigFileName), bytes)) {
-    if (!plat::ReadFile(JoinPath(dir, kOldConfigFileName), bytes)) return d;
-    want = kOldConfigVersion;
-  }
-  if (bytes.empty() || bytes[0] != want) return d;
+  const bool current = plat::ReadFile(JoinPath(dir, kConfigFileName), bytes) && !bytes.empty() &&
+                       bytes[0] == kConfigVersion;
+  if (!current && !(plat::ReadFile(JoinPath(dir, kOldConfigFileName), bytes) && !bytes.empty() &&
+                    bytes[0] == kOldConfigVersion))
+    return d;
   auto byteAt = [&](size_t off, int32_t def) -> int32_t { return off < bytes.size() ? bytes[off] : def; };
   d.FullScreen = byteAt(55, 1) != 0;
   d.ColourMode = byteAt(69, 1);  // read as one byte before the window opens

@@ -178,6 +178,15 @@ TEST_F(FilesTest, DisplaySettingsReadBeforeTheWindow) {
   PutI32(b, 86, 9);
   WriteRaw("Config_029.BIN", b);
   EXPECT_EQ(ReadDisplaySettings(dir_).ResolutionIndex, 1);
+
+  // A current file of a foreign version gives way to the old file.
+  b[0] = 99;
+  WriteRaw("Config_029.BIN", b);
+  auto old = EncodeConfig(s);
+  old[0] = 26;
+  old.resize(93);
+  WriteRaw("Config.BIN", old);
+  EXPECT_EQ(ReadDisplaySettings(dir_).ResolutionIndex, 2);
 }
 
 TEST_F(FilesTest, ScoreLayoutRoundTripAndVersion) {
