@@ -204,3 +204,11 @@ std::unique_ptr<TDDSD> CreateGameSoundDevice() {
   dev->SetPrimaryFormat(44100, 16, true);
   return dev;
 }
+
+std::unique_ptr<TDDSD> CreateSilentSoundDevice() {
+  auto dev = std::make_unique<TDDSD>();
+  dev->ChannelCount = 16;
+  dev->SetDebugOption({});
+  dev->InitSound(nullptr);
+  return dev;
+}

@@ -96,3 +96,6 @@ class TMusicPlayer {
 // The game's sound device: 16 channels, no debug reporting, the sound card through SDL,
 // 44100 Hz 16-bit stereo. Without a sound device it is unavailable and everything is silent.
 std::unique_ptr<TDDSD> CreateGameSoundDevice();
+// A device with 16 channels and no output at all (for the headless runner): unavailable, so
+// every load and play request is ignored at no cost.
+std::unique_ptr<TDDSD> CreateSilentSoundDevice();

@@ -118,6 +118,20 @@ TEST(MusicPlayer, StartsStopsFadesAndMutes) {
   EXPECT_EQ(mp.Track(3).OggState(), 3);
 }
 
+TEST(MusicPlayer, RunsOnASilentDevice) {
+  BgmDir bgm;
+  auto dev = CreateSilentSoundDevice();
+  EXPECT_FALSE(dev->Available());
+  TMusicPlayer mp(*dev, [] { return 10; }, bgm.dir.string());
+  mp.LoadTrack(0, 0);
+  mp.PlayTrack(0);
+  mp.FadeOutTrack(0, 0.5f, 0.0f);
+  mp.StopMusic();
+  TSoundEffect fx(*dev, [] { return 8; }, "/no/such/folder");
+  fx.PlaySE(3, 2);
+  EXPECT_FALSE(dev->GetChannel(2)->IsPlaying());
+}
+
 TEST(MusicPlayer, MusicVolumeZeroIgnoresStarts) {
   BgmDir bgm;
   Rig r;
