@@ -405,8 +405,10 @@ class GlDevice : public DeviceBase {
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     colorMask_ = 0xF;
     glViewport(0, 0, w, h);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
+    if (vw != w || vh != h) {  // black bars
+      glClearColor(0, 0, 0, 1);
+      glClear(GL_COLOR_BUFFER_BIT);
+    }
     const bool exact = vw % static_cast<int>(p.BackBufferWidth) == 0 && vh % static_cast<int>(p.BackBufferHeight) == 0;
     // Row 0 of the back buffer is the top: flip into the window's bottom-up order.
     glBlitFramebuffer(0, 0, static_cast<GLint>(p.BackBufferWidth), static_cast<GLint>(p.BackBufferHeight), x0,
