@@ -3,6 +3,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "platform/audio/AudioOut.h"
 #include "platform/sys/Log.h"
 
 const std::array<const char*, kEffectCount> kEffectEntries = {
