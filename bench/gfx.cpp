@@ -1,4 +1,5 @@
-// Device-layer costs on the software rasterizer: a frame of 2000 textured, alpha-blended
+// Device-layer costs on the software rasterizer (CPU is the time of all threads, rasterizer
+// included, which stays meaningful on a busy machine): a frame of 2000 textured, alpha-blended
 // 32 x 32 sprites (one streamed vertex buffer, one draw call, present included), the
 // present copy alone, and reading the back buffer back for a screenshot.
 #include <benchmark/benchmark.h>
@@ -117,7 +118,7 @@ void BM_Sprites2000(benchmark::State& state) {
   DrawFrame(s);  // first use
   for (auto _ : state) DrawFrame(s);
 }
-BENCHMARK(BM_Sprites2000)->Args({640, 480})->Args({1280, 960})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Sprites2000)->Args({640, 480})->Args({1280, 960})->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 void BM_Present(benchmark::State& state) {
   Scene s;
@@ -128,7 +129,7 @@ void BM_Present(benchmark::State& state) {
     glFinish();
   }
 }
-BENCHMARK(BM_Present)->Args({640, 480})->Args({1280, 960})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Present)->Args({640, 480})->Args({1280, 960})->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 void BM_ScreenshotReadback(benchmark::State& state) {
   Scene s;
@@ -139,7 +140,7 @@ void BM_ScreenshotReadback(benchmark::State& state) {
   DrawFrame(s);
   for (auto _ : state) d.GetRenderTargetData(bb, sys);
 }
-BENCHMARK(BM_ScreenshotReadback)->Args({640, 480})->Args({1280, 960})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ScreenshotReadback)->Args({640, 480})->Args({1280, 960})->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 // The same frame in plain OpenGL, without the device layer, as the reference the layer is
 // measured against (run under the same machine load).
@@ -219,7 +220,7 @@ void BM_RawGlSprites2000(benchmark::State& state) {
   for (auto _ : state) frame();
   glDeleteProgram(prog);
 }
-BENCHMARK(BM_RawGlSprites2000)->Args({640, 480})->Args({1280, 960})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RawGlSprites2000)->Args({640, 480})->Args({1280, 960})->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 }  // namespace
 
