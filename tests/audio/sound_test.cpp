@@ -243,3 +243,32 @@ TEST(EffectBank, PlaysOnChannelsZeroToFourteenOnly) {
   EXPECT_FALSE(r.dev.GetChannel(6)->HasBuffer());
   EXPECT_FALSE(r.dev.GetChannel(7)->HasBuffer());
 }
+
+TEST(GameMusic, EveryTrackLoopsItsBodyAndEndingPlaysThrough) {
+  const fs::path bgm = fs::path(VL_GAME_DIR) / "bgm";
+  if (!fs::exists(bgm / "MDSlow.AO")) GTEST_SKIP() << "music not built";
+  for (int i = 0; i < kMusicTrackCount; ++i) {
+    SCOPED_TRACE(kMusicFiles[i]);
+    TOggData t(88200);
+    ASSERT_TRUE(t.LoadOggFile((bgm / kMusicFiles[i]).string()));
+    EXPECT_EQ(t.Rate(), 44100);
+    EXPECT_EQ(t.Channels(), 2);
+    const TOggLoopRecord& r = t.LoopRecords()[0];
+    if (i == 12) {
+      EXPECT_EQ(r.jumps, 0) << "the ending plays once";
+      EXPECT_GT(t.TotalTime(), 60.0f);
+      continue;
+    }
+    EXPECT_EQ(r.jumps, -1);
+    EXPECT_GE(r.trigger - r.target, 60.0f) << "loop body length";
+    EXPECT_LE(r.trigger - r.target, 120.0f) << "loop body length";
+    EXPECT_LT(r.trigger, t.TotalTime());
+    // Playing past the trigger lands back in the body, never past the end.
+    t.SeekOgg(r.trigger - 1.0);
+    t.PlayOgg(true);
+    for (int b = 0; b < 8; ++b) t.FillNextHalf();
+    const double pos = t.PlayPosition();
+    EXPECT_GT(pos, r.target);
+    EXPECT_LT(pos, r.target + 2.0);
+  }
+}
