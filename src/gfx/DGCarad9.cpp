@@ -56,6 +56,10 @@ void TDGDebugLog::Error(const std::string& text, HRESULT hr) {
   if (Options & dgoHaltOnError) throw EDGCaradHalt(text);
 }
 
+void TDGDebugLog::Warn(const std::string& text) {
+  if (Options & dgoDebugMessage) Write(text);
+}
+
 void TDGDebugLog::Error(const std::string& text) {
   if (Options & dgoDebugMessage) Write(text);
   if (Options & dgoHaltOnError) throw EDGCaradHalt(text);
@@ -317,5 +321,8 @@ bool TDGCarad::SaveScreenshot(const std::string& path) {
       img.Pixels[static_cast<size_t>(y) * img.Width + x] =
           UnpackArgb(bb->Format(), sys->Pixels().data() + static_cast<size_t>(y) * sys->Pitch() + x * bpp);
   const std::vector<uint8_t> bytes = EncodeBmp(img, 24);
-  return plat::WriteFileAtomic(plat::ResolvePath(path), bytes.data(), bytes.size());
+  const std::string resolved = plat::ResolvePath(path);
+  const size_t slash = resolved.find_last_of('/');
+  if (slash != std::string::npos && slash > 0) plat::MakeDir(resolved.substr(0, slash));
+  return plat::WriteFileAtomic(resolved, bytes.data(), bytes.size());
 }

@@ -39,6 +39,8 @@ class TDGDebugLog {
   void Error(const std::string& text, dg::HRESULT hr);
   // Error line without a result code.
   void Error(const std::string& text);
+  // A complaint that does not stop anything, even with dgoHaltOnError.
+  void Warn(const std::string& text);
   void Enter() { ++level_; }
   void Leave() { if (level_ > 0) --level_; }
   int LinesWritten() const { return lineNo_; }

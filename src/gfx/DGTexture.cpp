@@ -143,7 +143,7 @@ bool TDGTexture::SetSize(uint32_t width, uint32_t height) {
   Caps caps;
   d->GetDeviceCaps(&caps);
   if (caps.MaxTextureWidth < width || caps.MaxTextureHeight < height)
-    device_.Log.Error(std::string("要求されたテクスチャのサイズは大きすぎます。") + std::to_string(caps.MaxTextureWidth) +
+    device_.Log.Warn(std::string("要求されたテクスチャのサイズは大きすぎます。") + std::to_string(caps.MaxTextureWidth) +
                       " x " + std::to_string(caps.MaxTextureHeight) + " 以内にして下さい");
   uint32_t w = width, h = height;
   if (caps.TextureCaps & D3DPTEXTURECAPS_SQUAREONLY) w = h = std::max(w, h);

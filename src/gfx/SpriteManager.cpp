@@ -586,7 +586,10 @@ void TSpriteEXManager::DrawHitAreas() {
   const float sx = static_cast<float>(device_.Width()) / kLogicalW;
   const float sy = static_cast<float>(device_.Height()) / kLogicalH;
   for (uint32_t s = 0; s < 3; ++s) d->SetTexture(s, nullptr);
-  textureKnown_ = false;
+  d->SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_DISABLE);
+  d->SetTextureStageState(2, D3DTSS_COLOROP, D3DTOP_DISABLE);
+  SetBlend(1);
+  ResetTrackers();
   for (const TSpriteEX* s : list_) {
     if (!s->HitEnabled) continue;
     for (size_t a = 0; a < s->HitAreas.size(); ++a) {

@@ -205,7 +205,7 @@ TEST_F(GlDeviceTest, SixteenBitScreenshotsWidenComponentsByTheIntegerRule) {
   ASSERT_TRUE(carad->SetFullScreenMode(320, 240, 0, D3DFMT_R5G6B5, 60));
   // 0x18 keeps 3 in five bits and 6 in six bits: both widen to 24 (GL's rounding gives 25).
   D().Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF181818, 1, 0);
-  const std::string path = "gfx_shot16.bmp";
+  const std::string path = "Screenshots_gfx_test/VL000000.BMP";  // the folder is made on demand
   ASSERT_TRUE(carad->SaveScreenshot(path));
   std::ifstream f(path, std::ios::binary);
   std::vector<uint8_t> b((std::istreambuf_iterator<char>(f)), {});
