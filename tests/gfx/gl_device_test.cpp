@@ -226,6 +226,24 @@ TEST_F(GlDeviceTest, PresentScalesToTheWindowAtFourToThreeWithBars) {
   ASSERT_EQ(w, 128);
   EXPECT_EQ(px[5 * w + 64] & 0xFFFFFF, 0x0000FFu);   // top of the window is the top band
   EXPECT_EQ(px[80 * w + 64] & 0xFFFFFF, 0xFF0000u);
+
+  // A window wider than 4:3 gets black bars left and right; a taller one above and below.
+  struct Case {
+    int w, h;
+    int barX, barY, insideX, insideY;
+  };
+  for (const Case c : {Case{160, 96, 8, 48, 80, 48}, Case{128, 128, 64, 8, 64, 64}}) {
+    std::string error;
+    auto other = CreateHeadlessDevice(true, c.w, c.h, &error);
+    ASSERT_TRUE(other) << error;
+    ASSERT_TRUE(other->Loaded(64, 48));
+    other->D3DDevice()->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFFFF0000, 1, 0);
+    ASSERT_EQ(other->D3DDevice()->Present(), D3D_OK);
+    auto shown = ReadHeadlessWindow(*other->D3DDevice(), &w, &h);
+    ASSERT_EQ(w, c.w);
+    EXPECT_EQ(shown[c.barY * w + c.barX] & 0xFFFFFF, 0u) << c.w << "x" << c.h;
+    EXPECT_EQ(shown[c.insideY * w + c.insideX] & 0xFFFFFF, 0xFF0000u) << c.w << "x" << c.h;
+  }
 }
 
 TEST_F(GlDeviceTest, LockedPixelsSurviveResetAndModeChangesOnScreen) {

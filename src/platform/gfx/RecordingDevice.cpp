@@ -58,6 +58,12 @@ HRESULT RecordingDevice::OnDraw(const DrawCall& d) {
   c.args = {d.type, d.ib ? 1u : 0u};
   c.target = TargetId(CurrentTarget());
   c.texture0 = textures_[0] ? textures_[0]->Serial() : 0;
+  c.texture1 = textures_[1] ? textures_[1]->Serial() : 0;
+  c.texture2 = textures_[2] ? textures_[2]->Serial() : 0;
+  c.stage1ColorOp = tss_[1][D3DTSS_COLOROP];
+  c.stage2ColorOp = tss_[2][D3DTSS_COLOROP];
+  c.magFilter0 = ss_[0][D3DSAMP_MAGFILTER];
+  c.fvf = d.fvf;
   c.blendEnable = rs_[D3DRS_ALPHABLENDENABLE];
   c.srcBlend = rs_[D3DRS_SRCBLEND];
   c.destBlend = rs_[D3DRS_DESTBLEND];

@@ -16,6 +16,10 @@ struct RecordedCall {
   // Draws only: the state in force.
   uint32_t target = 0;    // TargetId of the render target
   uint32_t texture0 = 0;  // serial of the stage-0 texture, 0 when none
+  uint32_t texture1 = 0, texture2 = 0;
+  uint32_t stage1ColorOp = 0, stage2ColorOp = 0;
+  uint32_t magFilter0 = 0;
+  uint32_t fvf = 0;
   uint32_t blendEnable = 0, srcBlend = 0, destBlend = 0, blendOp = 0;
   uint32_t firstVertex = 0, vertexCount = 0, primCount = 0;
   const void* userVertices = nullptr;

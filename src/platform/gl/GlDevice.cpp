@@ -163,6 +163,7 @@ class GlDevice : public DeviceBase {
   }
 
   ~GlDevice() override {
+    if (options_.context) options_.context->MakeCurrent();
     ReleaseDevice();
     textures_.fill(nullptr);
     stream_.reset();
