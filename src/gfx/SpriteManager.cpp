@@ -16,28 +16,6 @@ namespace {
 constexpr float kLogicalW = 640.0f, kLogicalH = 480.0f;
 constexpr uint8_t kUnknownBlend = 0xFF;
 
-// The list sorts with this quicksort (middle element as pivot, indices moving inward,
-// recursion into the left part, iteration on the right), so equal keys keep the grouping the
-// earlier passes gave them in a fixed, repeatable way.
-template <class Less>
-void QuickSort(std::vector<TSpriteEX*>& A, int Lo, int Hi, Less less) {
-  while (Lo < Hi) {
-    int i = Lo, j = Hi;
-    TSpriteEX* p = A[static_cast<size_t>((Lo + Hi) / 2)];
-    do {
-      while (less(A[static_cast<size_t>(i)], p)) ++i;
-      while (less(p, A[static_cast<size_t>(j)])) --j;
-      if (i <= j) {
-        std::swap(A[static_cast<size_t>(i)], A[static_cast<size_t>(j)]);
-        ++i;
-        --j;
-      }
-    } while (i <= j);
-    if (Lo < j) QuickSort(A, Lo, j, less);
-    Lo = i;
-  }
-}
-
 int32_t TextureKey(const TSpriteEX* S) {
   if (S->Frames.empty() || !S->Frames[0].Texture) return -1;
   return S->Frames[0].Texture->ID();
@@ -69,6 +47,7 @@ bool LayerApplies(int Layer, bool Effects, bool Glow, bool Blur) {
 TSpriteEXManager::TSpriteEXManager(TDGCarad& Device, bool EffectsEnabled, bool GlowEnabled)
     : device_(Device), effects_(EffectsEnabled), glow_(GlowEnabled) {
   list_.reserve(4096);
+  sortItems_.reserve(4096);
   CreateTargets();
   SetDefaultStates();
 }
@@ -167,11 +146,21 @@ void TSpriteEXManager::Clear() {
 }
 
 void TSpriteEXManager::Sort() {
-  const int hi = static_cast<int>(list_.size()) - 1;
-  if (hi < 1) return;
-  QuickSort(list_, 0, hi, [](const TSpriteEX* a, const TSpriteEX* b) { return a->BlendMode < b->BlendMode; });
-  QuickSort(list_, 0, hi, [](const TSpriteEX* a, const TSpriteEX* b) { return TextureKey(a) < TextureKey(b); });
-  QuickSort(list_, 0, hi, [](const TSpriteEX* a, const TSpriteEX* b) { return a->Depth > b->Depth; });
+  // Largest depth first; within a depth, equal blend modes and then equal textures side by
+  // side so they draw as one run; submission order last, so the order is always the same.
+  const size_t n = list_.size();
+  if (n < 2) return;
+  sortItems_.clear();
+  for (size_t i = 0; i < n; ++i) {
+    const TSpriteEX* s = list_[i];
+    const uint64_t tex = static_cast<uint64_t>(static_cast<uint32_t>(TextureKey(s) + 1)) & 0xFFFFFFu;
+    const uint64_t key = static_cast<uint64_t>(0xFFFFu - s->Depth) << 32 | static_cast<uint64_t>(s->BlendMode) << 24 | tex;
+    sortItems_.push_back(SortItem{key, static_cast<uint32_t>(i), list_[i]});
+  }
+  std::sort(sortItems_.begin(), sortItems_.end(), [](const SortItem& a, const SortItem& b) {
+    return a.Key != b.Key ? a.Key < b.Key : a.Index < b.Index;
+  });
+  for (size_t i = 0; i < n; ++i) list_[i] = sortItems_[i].Sprite;
 }
 
 void TSpriteEXManager::ScrollBy(float Dx, float Dy) {

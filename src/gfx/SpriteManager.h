@@ -48,7 +48,7 @@ class TSpriteEXManager {
   // when no real sprite sits at its depth (the world does this every frame).
   void AddLayerMarkers();
   void Clear();
-  // Largest depth first; equal depths tend to group blend modes and textures.
+  // Largest depth first; within a depth by blend mode, then texture, then submission order.
   void Sort();
   // Fills this frame's vertex stream from the sorted list.
   void BuildVertices();
@@ -117,8 +117,15 @@ class TSpriteEXManager {
   void EnsureVertexCapacity(size_t Sprites);
   void WriteSprite(const TSpriteEX& S, TSpriteVertex* Out, float ScaleX, float ScaleY) const;
 
+  struct SortItem {
+    uint64_t Key;
+    uint32_t Index;
+    TSpriteEX* Sprite;
+  };
+
   TDGCarad& device_;
   std::vector<TSpriteEX*> list_;
+  std::vector<SortItem> sortItems_;
   std::vector<TSpriteVertex> built_;
   std::unique_ptr<TDGVertexBuffer> vb_;
   size_t vbCapacity_ = 0;
