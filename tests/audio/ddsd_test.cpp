@@ -284,7 +284,9 @@ TEST(SoundDevice, NotifyThreadRefillsTheRingHalfByHalf) {
   ASSERT_GE(calls.size(), 3u);
   for (size_t i = 0; i < calls.size(); ++i) {
     EXPECT_EQ(calls[i].second, 44100u);
-    if (i > 0) EXPECT_NE(calls[i].first, calls[i - 1].first) << "halves alternate";
+    if (i > 0) {
+      EXPECT_NE(calls[i].first, calls[i - 1].first) << "halves alternate";
+    }
   }
 }
 
