@@ -177,6 +177,12 @@ class GlDevice : public DeviceBase {
 
   bool Usable() const { return vao_ != 0; }
 
+  HRESULT CreateDevice(uint32_t adapter, D3DDEVTYPE type, uint32_t flags, D3DPRESENT_PARAMETERS* params) override {
+    const HRESULT hr = DeviceBase::CreateDevice(adapter, type, flags, params);
+    if (Succeeded(hr) && warmUpPending_) WarmUp();
+    return hr;
+  }
+
   HRESULT GetAdapterIdentifier(uint32_t adapter, D3DADAPTER_IDENTIFIER9* out) override {
     if (adapter != 0 || !out) return D3DERR_INVALIDCALL;
     auto str = [](GLenum e) {
