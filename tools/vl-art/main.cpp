@@ -10,6 +10,11 @@
 int main(int argc, char** argv) {
   const std::map<std::string, std::function<bool(const std::string&)>> painters = {
       {"sky2_s.bmp", vlart::DrawSky2},
+      {"jiki.bmp", vlart::DrawJiki},
+      {"Effects1.bmp", vlart::DrawEffects1},
+      {"Effects10.bmp", vlart::DrawEffects10},
+      // Not a game texture: the ships posed from their rigs, for looking at.
+      {"jiki-preview", vlart::DrawJikiPreview},
   };
   if (argc != 3 || !painters.count(argv[1])) {
     std::fprintf(stderr, "usage: vl-art NAME OUT.bmp\nnames:");

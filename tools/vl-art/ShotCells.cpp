@@ -1,0 +1,112 @@
+// The shot cells of the shared effect sheets. Player shots are cyan and blue; enemy fire has a
+// white core and a saturated magenta, orange or red rim so it reads on every background. Only
+// these cells are drawn; the rest of each sheet stays transparent for the other effects.
+#include <cmath>
+
+#include "Art.h"
+#include "Paint.h"
+#include "Textures.h"
+#include "player/JikiRig.h"
+
+namespace vlart {
+namespace {
+
+using art::Hex;
+using art::Rgba;
+using jikirig::Rect;
+namespace P = paint;
+
+const Rgba kMagenta = Hex(0xFF2AD0);
+const Rgba kOrange = Hex(0xFF8A1A);
+const Rgba kRed = Hex(0xFF2A2A);
+
+// A radial bullet in an ellipse of half-sizes (rx, ry) centred in the cell: soft outer glow,
+// saturated rim, white core.
+void Bullet(cairo_t* cr, const Rect& r, double rx, double ry, const Rgba& rim) {
+  cairo_save(cr);
+  cairo_rectangle(cr, r.x, r.y, r.w, r.h);
+  cairo_clip(cr);
+  cairo_translate(cr, r.x + r.w / 2.0, r.y + r.h / 2.0);
+  cairo_scale(cr, rx, ry);
+  cairo_pattern_t* g = cairo_pattern_create_radial(0, 0, 0, 0, 0, 1);
+  cairo_pattern_add_color_stop_rgba(g, 0.00, 1, 1, 1, 1);
+  cairo_pattern_add_color_stop_rgba(g, 0.38, 1, 1, 1, 1);
+  cairo_pattern_add_color_stop_rgba(g, 0.50, rim.r * 0.5 + 0.5, rim.g * 0.5 + 0.5, rim.b * 0.5 + 0.5, 1);
+  cairo_pattern_add_color_stop_rgba(g, 0.62, rim.r, rim.g, rim.b, 1);
+  cairo_pattern_add_color_stop_rgba(g, 0.78, rim.r, rim.g, rim.b, 0.55);
+  cairo_pattern_add_color_stop_rgba(g, 1.00, rim.r, rim.g, rim.b, 0);
+  cairo_set_source(cr, g);
+  cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+  cairo_fill(cr);
+  cairo_pattern_destroy(g);
+  cairo_restore(cr);
+}
+
+// A band across the cell that tiles along x: white core line, coloured rim, soft edges.
+void Band(cairo_t* cr, const Rect& r, double half, const Rgba& rim) {
+  const double cy = r.y + r.h / 2.0;
+  cairo_pattern_t* g = cairo_pattern_create_linear(0, cy - half, 0, cy + half);
+  const double stops[][2] = {{0.0, 0}, {0.22, 0.6}, {0.36, 1}, {0.44, 2}, {0.56, 2}, {0.64, 1}, {0.78, 0.6}, {1.0, 0}};
+  for (const auto& s : stops) {
+    if (s[1] >= 2) {
+      cairo_pattern_add_color_stop_rgba(g, s[0], 1, 1, 1, 1);
+    } else {
+      cairo_pattern_add_color_stop_rgba(g, s[0], rim.r, rim.g, rim.b, s[1]);
+    }
+  }
+  cairo_set_source(cr, g);
+  cairo_rectangle(cr, r.x, cy - half, r.w, 2 * half);
+  cairo_fill(cr);
+  cairo_pattern_destroy(g);
+}
+
+void HomingCore(cairo_t* cr, const Rect& r, const Rgba& rim) {
+  Bullet(cr, r, 11, 11, rim);
+  const double cx = r.x + r.w / 2.0, cy = r.y + r.h / 2.0;
+  for (int i = 0; i < 8; ++i) {
+    const double a = i * M_PI / 4;
+    cairo_move_to(cr, cx + std::cos(a) * 9, cy + std::sin(a) * 9);
+    cairo_line_to(cr, cx + std::cos(a) * 15, cy + std::sin(a) * 15);
+    P::Stroke(cr, rim, 1.6, 0.9);
+  }
+}
+
+}  // namespace
+
+bool DrawEffects1(const std::string& outPath) {
+  art::Canvas c(256, 256);
+  cairo_t* cr = c.Cr();
+  // The shot is stretched 7x along x and 0.8x across: a soft horizontal bolt.
+  const Rect& s = shotcells::kShot;
+  Bullet(cr, s, 8, 4.2, Hex(0x2AA8FF));
+  Band(cr, {s.x, static_cast<int16_t>(s.y + 4), s.w, 8}, 2.2, Hex(0x6FF4FF));
+  Bullet(cr, shotcells::kShotLookAlike, 7, 3, Hex(0x3A6CFF));
+  // The solid white cell every fade, flash and bar is cut from.
+  cairo_set_source_rgba(cr, 1, 1, 1, 1);
+  cairo_rectangle(cr, 16, 0, 16, 16);
+  cairo_fill(cr);
+  return c.SaveBmp32(outPath);
+}
+
+bool DrawEffects10(const std::string& outPath) {
+  using namespace shotcells;
+  art::Canvas c(256, 256);
+  cairo_t* cr = c.Cr();
+  Bullet(cr, kRoundMagenta, 13, 13, kMagenta);
+  Bullet(cr, kRoundOrange, 13, 13, kOrange);
+  Bullet(cr, kRoundRed, 13, 13, kRed);
+  Bullet(cr, kLongMagenta, 30, 9, kMagenta);
+  Bullet(cr, kLongOrange, 30, 9, kOrange);
+  Bullet(cr, kSmallMagenta, 7, 7, kMagenta);
+  Bullet(cr, kSmallOrange, 7, 7, kOrange);
+  Bullet(cr, kSmallRed, 7, 7, kRed);
+  Bullet(cr, kBigMagenta, 30, 30, kMagenta);
+  Bullet(cr, kBigOrange, 30, 30, kOrange);
+  Band(cr, kBeamSegment, 15, kMagenta);
+  Band(cr, kLaser, 7.5, kRed);
+  HomingCore(cr, kHomingCore, kOrange);
+  Bullet(cr, kBeamHead, 15, 15, kMagenta);
+  return c.SaveBmp32(outPath);
+}
+
+}  // namespace vlart
