@@ -324,7 +324,6 @@ std::vector<std::string> GenerateMelody(const Score& sc, const Section& s, int s
   std::vector<std::string> out;
   int deg = 4 + static_cast<int>(rng.Next() % 3);
   std::vector<int> motifRhythm, motifSteps;
-  const int n = static_cast<int>(sc.scale.size());
   for (int p = 0; p < phrases; ++p) {
     const bool reprise = (p % 4 == 2) && !motifRhythm.empty();
     const bool last = (p % 4 == 3) || p == phrases - 1;
@@ -365,7 +364,7 @@ std::vector<std::string> GenerateMelody(const Score& sc, const Section& s, int s
         }
       }
       steps.push_back(move);
-      const int midi = DegreeToMidi(sc, deg) + 12 * 0;
+      const int midi = DegreeToMidi(sc, deg);
       static const char* names[12] = {"c", "c#", "d", "d#", "e", "f", "f#", "g", "g#", "a", "a#", "b"};
       out.push_back(std::string(names[midi % 12]) + std::to_string(midi / 12 - 1) + ":" + std::to_string(len));
       step += len;
@@ -374,9 +373,8 @@ std::vector<std::string> GenerateMelody(const Score& sc, const Section& s, int s
       motifRhythm = rh;
       motifSteps = steps;
     }
-    (void)n;
   }
-  // An odd bar count leaves one bar of rest.
+  // An odd bar count leaves its last bar without melody.
   return out;
 }
 
@@ -671,7 +669,6 @@ bool RenderSong(const std::string& text, RenderedSong& out, std::string& error) 
       send[i] += bus[i] * in.gain * in.reverb;
     }
   }
-  const Instrument drumsDefault;
   const auto dk = sc.inst.find("drums");
   const double drumGain = dk != sc.inst.end() ? dk->second.gain : 0.5;
   const double drumRev = dk != sc.inst.end() ? dk->second.reverb : 0.0;
@@ -708,7 +705,6 @@ bool RenderSong(const std::string& text, RenderedSong& out, std::string& error) 
   out.loopStart = loopStart;
   out.loopEnd = loopEnd;
   out.quality = sc.quality;
-  (void)drumsDefault;
   return true;
 }
 
