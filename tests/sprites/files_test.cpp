@@ -8,6 +8,8 @@
 
 #include "gfx/QDArc.h"
 #include "gfx/SprFile.h"
+#include "world/OBJ.h"
+#include "world/WorldBase.h"
 
 namespace {
 
@@ -152,6 +154,32 @@ TEST(SpriteArchive, LoadsFiguresAndRowsInGameOrder) {
   EXPECT_NE(err.find("Spider.mot"), std::string::npos) << err;
   EXPECT_EQ(lists.size(), 13u);  // untouched by the failed load
   std::filesystem::remove_all(dir);
+}
+
+// The game's own figure archive, when the data build has made it.
+TEST(SpriteArchive, GameFiguresBuildAndSettleOnTheirPoses) {
+  const std::string path = std::string(VL_GAME_DIR) + "/Data/sprites.BIN";
+  if (!std::filesystem::exists(path)) GTEST_SKIP() << "no " << path << " (build the data first)";
+  TWorldBase world;
+  std::string err;
+  ASSERT_TRUE(LoadSpriteArchive(path, world.SpriteData, world.MotionData, &err)) << err;
+  ASSERT_EQ(world.SpriteData.size(), 13u);
+  EXPECT_EQ(world.MotionData.size(), 81u);  // rows 0..80 across the ten motion files
+  EXPECT_EQ(world.SpriteData[0].Parts.size(), 21u);
+  EXPECT_EQ(world.SpriteData[1].Parts.size(), 13u);
+  EXPECT_EQ(world.SpriteData[7].Parts.size(), 13u);
+  // The stage-2 boss with its distortion copies fills 42 of the 49 slots.
+  TOBJ* boss = world.Spawn<TOBJ>();
+  boss->X = 400;
+  boss->Y = 200;
+  boss->BuildJointsFromSprite(0, nullptr, true, 16000);
+  EXPECT_EQ(boss->JointCount, 42);
+  EXPECT_EQ(boss->Joints[11]->Parent(), boss->Joints[10].get());  // the claw hangs off its arm
+  for (int row : {0, 7, 12}) {
+    for (int step = 0; step < 400; ++step) boss->AnimatePose(row);
+    for (size_t i = 0; i < world.MotionData[row].Parts.size(); ++i)
+      EXPECT_EQ(boss->Joints[i]->Angle, world.MotionData[row].Parts[i].TargetAngle) << "row " << row << " part " << i;
+  }
 }
 
 }  // namespace
