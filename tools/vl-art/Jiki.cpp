@@ -452,10 +452,10 @@ void PaintShip(art::Canvas& canvas, const Joint (&rig)[N], const Shape (&shapes)
 // Effect cells below the ships.
 void ShotFire(cairo_t* cr, const Rect& r) {
   const double cx = r.x + 12, cy = r.y + 24;
-  P::Glow(cr, cx, cy, 12, Hex(0x5FD8FF), 0.8);
+  P::Glow(cr, cx, cy, 12, Hex(0x5FD8FF), 0.9);
   cairo_save(cr);
   cairo_translate(cr, cx, cy);
-  for (const auto& [sx, sy, a] : {std::tuple{1.0, 22.0, 0.9}, std::tuple{11.0, 1.6, 0.9}}) {
+  for (const auto& [sx, sy, a] : {std::tuple{2.0, 23.0, 1.0}, std::tuple{12.0, 2.4, 1.0}, std::tuple{7.0, 7.0, 0.9}}) {
     cairo_save(cr);
     cairo_scale(cr, sx, sy);
     cairo_pattern_t* g = cairo_pattern_create_radial(0, 0, 0, 0, 0, 1);
@@ -519,6 +519,63 @@ void Trace(cairo_t* cr, const Rect& r, const Palette& p) {
   cairo_restore(cr);
 }
 
+// The ally's victim: a tall enemy gunship, gunmetal and olive with warm lights, nose up.
+void YarareZako(cairo_t* cr, const Rect& r) {
+  const Palette enemy{Hex(0x9AA08A), Hex(0x5E6656), Hex(0x2F352E), Hex(0x121510), Hex(0x2A3026),
+                      Hex(0xFF8A2A), Hex(0x474C50)};
+  cairo_save(cr);
+  cairo_rectangle(cr, r.x, r.y, r.w, r.h);
+  cairo_clip(cr);
+  cairo_translate(cr, r.x + 40, r.y);
+  for (int side : {-1, 1}) {
+    const double wing[] = {side * 10.0, 70, side * 37.0, 118, side * 36.0, 140, side * 12.0, 128};
+    P::Poly(cr, wing, 4);
+    Metal(cr, enemy, 70, 140);
+    const double pod[] = {side * 14.0, 140, side * 26.0, 142, side * 24.0, 186, side * 16.0, 186};
+    P::Poly(cr, pod, 4);
+    Armour(cr, enemy, 140, 186);
+    P::Light(cr, side * 20.0, 182, 1.8, enemy.light);
+    P::Light(cr, side * 31.0, 126, 1.4, enemy.light);
+  }
+  cairo_new_path(cr);
+  cairo_move_to(cr, 0, 4);
+  cairo_curve_to(cr, 12, 20, 17, 60, 16, 110);
+  cairo_line_to(cr, 12, 172);
+  cairo_line_to(cr, -12, 172);
+  cairo_line_to(cr, -16, 110);
+  cairo_curve_to(cr, -17, 60, -12, 20, 0, 4);
+  cairo_close_path(cr);
+  Armour(cr, enemy, 4, 172);
+  for (double y : {48.0, 84.0, 120.0, 150.0}) Seam(cr, enemy, -14, y, 14, y);
+  Seam(cr, enemy, 0, 20, 0, 170);
+  cairo_new_path(cr);
+  P::Ellipse(cr, 0, 34, 5, 9);
+  P::SetColour(cr, enemy.light, 0.3);
+  cairo_fill(cr);
+  P::Light(cr, 0, 34, 3.2, enemy.light);
+  cairo_restore(cr);
+}
+
+// The ally's beam flash: a soft vertical flare, white core, cyan rim.
+void BeamFlag(cairo_t* cr, const Rect& r) {
+  cairo_save(cr);
+  cairo_translate(cr, r.x + r.w / 2.0, r.y + r.h / 2.0);
+  for (const auto& [rx, ry, a] : {std::tuple{38.0, 78.0, 0.55}, std::tuple{16.0, 70.0, 0.9}, std::tuple{6.0, 56.0, 1.0}}) {
+    cairo_save(cr);
+    cairo_scale(cr, rx, ry);
+    cairo_pattern_t* g = cairo_pattern_create_radial(0, 0, 0, 0, 0, 1);
+    cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 1, a);
+    cairo_pattern_add_color_stop_rgba(g, 0.45, 0.45, 0.92, 1, a * 0.55);
+    cairo_pattern_add_color_stop_rgba(g, 1, 0.1, 0.45, 1, 0);
+    cairo_set_source(cr, g);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+    cairo_fill(cr);
+    cairo_pattern_destroy(g);
+    cairo_restore(cr);
+  }
+  cairo_restore(cr);
+}
+
 }  // namespace
 
 void PaintJiki(art::Canvas& canvas) {
@@ -533,6 +590,8 @@ void PaintJiki(art::Canvas& canvas) {
   P::Glow(cr, jikirig::kMissileGlow.x + 10, jikirig::kMissileGlow.y + 10, 4, Hex(0xFFFFFF), 1.0);
   Smoke(cr, jikirig::kSmokePuff);
   Trace(cr, jikirig::kBladeTrace, kBladeA);
+  YarareZako(cr, jikirig::kYarareZako);
+  BeamFlag(cr, jikirig::kBeamFlag);
   cairo_surface_flush(cairo_get_target(cr));
   const Rect& f = jikirig::kShotFire;
   P::Premultiply(canvas, f.x, f.y, f.w, f.h);

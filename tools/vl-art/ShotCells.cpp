@@ -78,8 +78,7 @@ bool DrawEffects1(const std::string& outPath) {
   cairo_t* cr = c.Cr();
   // The shot is stretched 7x along x and 0.8x across: a soft horizontal bolt.
   const Rect& s = shotcells::kShot;
-  Bullet(cr, s, 8, 4.2, Hex(0x2AA8FF));
-  Band(cr, {s.x, static_cast<int16_t>(s.y + 4), s.w, 8}, 2.2, Hex(0x6FF4FF));
+  Bullet(cr, s, 8, 4.6, Hex(0x2AA8FF));
   Bullet(cr, shotcells::kShotLookAlike, 7, 3, Hex(0x3A6CFF));
   // The solid white cell every fade, flash and bar is cut from.
   cairo_set_source_rgba(cr, 1, 1, 1, 1);
