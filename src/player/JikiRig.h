@@ -141,6 +141,17 @@ inline constexpr Joint kRifle[kRifleJoints] = {
 //     the two pieces whose depths switch when a slash brings the arm in front of the body
 //  31 hilt guard        32 the blade's edge light (additive)      33 dorsal fin
 inline constexpr int16_t kBladeLength = 102;
+// The blade's picture reaches along its joint's angle. The slash rules (the trace ribbon, the
+// spark point and the cutting quad) are written for a blade that reaches a quarter turn further
+// round, along angle + 1024; with this rig they are taken from the blade joint's angle minus
+// kBladeReachTurn, and the cutting quad below is theirs turned back by that quarter turn.
+inline constexpr int16_t kBladeReachTurn = 1024;
+// Cutting quad of the blade, relative to the blade's pivot in its unrotated picture: the outer
+// two thirds of the blade and the band it sweeps into as it turns clockwise.
+struct Point {
+  int16_t x, y;
+};
+inline constexpr Point kBladeCutQuad[4] = {{32, 96}, {32, -16}, {112, -16}, {112, 48}};
 inline constexpr Joint kBlade[kBladeJoints] = {
     {-1, kNoRect, 0, 0, 0, 0, 0, 30000, 1, Drive::None, false, kProximityHit},
     {0, {309, 0, 48, 32}, 24, 16, 0, 0, 0, 10000, 1, Drive::Body, false, kBodyHit},

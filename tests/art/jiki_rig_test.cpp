@@ -119,6 +119,27 @@ TEST(JikiRig, JointRolesTheShipCodeRelieson) {
   }
 }
 
+// The cutting quad sits on the drawn blade: the outer part of the edge up to the tip is
+// inside, the hilt and the far side of the swing are not.
+TEST(JikiRig, BladeCutQuadCoversTheOuterBlade) {
+  auto inside = [](double x, double y) {
+    bool pos = false, neg = false;
+    for (int i = 0; i < 4; ++i) {
+      const auto a = jikirig::kBladeCutQuad[i], b = jikirig::kBladeCutQuad[(i + 1) % 4];
+      const double c = (b.x - a.x) * (y - a.y) - (b.y - a.y) * (x - a.x);
+      pos = pos || c > 0;
+      neg = neg || c < 0;
+    }
+    return !(pos && neg);
+  };
+  const struct {
+    double x, y;
+    bool cut;
+  } cases[] = {{jikirig::kBladeLength - 2, 0, true}, {60, 0, true}, {40, 3, true}, {60, 30, true},
+               {0, 0, false}, {10, 0, false}, {60, -30, false}, {jikirig::kBladeLength + 20, 0, false}};
+  for (const auto& c : cases) EXPECT_EQ(inside(c.x, c.y), c.cut) << c.x << "," << c.y;
+}
+
 TEST(JikiRig, PicturesLieOnTheSheetWithTheirTwinsAndNeverShare) {
   const auto cells = SheetCells();
   for (const auto& [name, r] : cells) {
