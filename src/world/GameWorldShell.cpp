@@ -1,6 +1,9 @@
 #include "world/GameWorldShell.h"
 
+#include <typeinfo>
+
 #include "platform/Platform.h"
+#include "world/DeviceServices.h"
 
 TGameWorldShell::TGameWorldShell(std::unique_ptr<TOBJList> world, std::unique_ptr<IInputDriver> driver,
                                  plat::input::ScriptedKeyboard* keyboard)
@@ -53,6 +56,12 @@ std::unique_ptr<TGameWorldShell> CreateGameWorld(plat::Platform& platform, TGame
     o.WindowActive = [window] { return window->IsActive(); };
   }
   o.Services = std::move(options.Services);
+  if (o.Device) {  // the device's sprite pass and frame unless the caller brought its own
+    const bool ex = o.GameDir.empty() || ReadDisplaySettings(o.GameDir).ExEffects;
+    TWorldServices d = MakeDeviceServices(*o.Device, ex);
+    if (typeid(*o.Services.Sprites) == typeid(ISpriteManager)) o.Services.Sprites = std::move(d.Sprites);
+    if (typeid(*o.Services.FrameDevice) == typeid(IFrameDevice)) o.Services.FrameDevice = std::move(d.FrameDevice);
+  }
   auto world = std::make_unique<TOBJList>(std::move(o));
   return std::make_unique<TGameWorldShell>(std::move(world), std::move(options.Driver), scripted);
 }

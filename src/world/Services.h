@@ -8,12 +8,9 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <vector>
 
 class TOBJList;
 class TSpriteEX;
-struct TSpriteDataList;
-struct TMotionData;
 
 class ISpriteManager {
  public:
@@ -107,20 +104,6 @@ class IBloom {
   virtual void SetBloomNow(int32_t, int32_t, int32_t, int32_t, int32_t) {}
 };
 
-// Reads one ".spr" layout or one ".mot" file of motions from an archive.
-class ISpriteFiles {
- public:
-  virtual ~ISpriteFiles() = default;
-  virtual bool LoadSprite(const std::string& /*archive*/, const std::string& /*name*/, TSpriteDataList& /*out*/) {
-    return false;
-  }
-  // Appends the file's motions.
-  virtual bool LoadMotions(const std::string& /*archive*/, const std::string& /*name*/,
-                           std::vector<TMotionData>& /*out*/) {
-    return false;
-  }
-};
-
 class IHttpClient {
  public:
   virtual ~IHttpClient() = default;
@@ -162,7 +145,6 @@ struct TWorldServices {
   std::unique_ptr<IGameFlow> Flow = std::make_unique<TSandboxFlow>();
   std::unique_ptr<IShipStatus> Ship = std::make_unique<IShipStatus>();
   std::unique_ptr<IBloom> Bloom;
-  std::unique_ptr<ISpriteFiles> SpriteFiles = std::make_unique<ISpriteFiles>();
   std::unique_ptr<IHttpClient> Http = std::make_unique<IHttpClient>();
   std::unique_ptr<IWorldObjects> Objects = std::make_unique<IWorldObjects>();
   // Creates the sound bank and the music player when the settings turn them on.

@@ -6,11 +6,12 @@
 
 #include "gfx/DGCarad9.h"
 #include "gfx/PolyJoint.h"
+#include "gfx/SprFile.h"
+#include "gfx/SpriteEX.h"
 #include "input/Inputs.h"
-#include "platform/gfx/Caps.h"
-#include "platform/gfx/Device.h"
 #include "platform/sys/Fs.h"
 #include "world/Common.h"
+#include "world/DeviceServices.h"
 #include "world/OBJ.h"
 
 namespace {
@@ -25,17 +26,6 @@ int32_t WrapSub(int32_t a, int32_t b) {
 
 std::string JoinPath(const std::string& dir, const std::string& name) { return dir.empty() ? name : dir + "/" + name; }
 
-// Sprite layouts in load order; each but the three marked has a motion file of the same name.
-struct SpriteFile {
-  const char* Name;
-  bool HasMotions;
-};
-constexpr SpriteFile kSpriteFiles[] = {
-    {"stage2boss1", true}, {"stage2guard", true}, {"guardbws", false},    {"stage2boss2", false},
-    {"Spider", true},      {"stage3boss", true},  {"stage4boss2", true},  {"stage4guard", false},
-    {"stage5boss1", true}, {"stage5boss2", true}, {"stage5boss3", true},  {"friend", true},
-    {"stage5boss2_2", true}};
-
 constexpr uint32_t kClearColour = 0xFF0014A5;
 constexpr uint8_t kLoadActionOpening = 10;
 
@@ -48,14 +38,6 @@ class NoJoystick final : public plat::input::Joystick {
  public:
   bool Read(plat::input::JoyInfo&) override { return false; }
 };
-
-bool DeviceSupportsExEffects(TDGCarad* device, const IFrameDevice& frame) {
-  if (!device || !device->D3DDevice()) return frame.SupportsExEffects();
-  plat::gfx::Caps caps;
-  if (device->D3DDevice()->GetDeviceCaps(&caps) != 0) return false;
-  const uint32_t bump = plat::gfx::D3DTEXOPCAPS_BUMPENVMAP | plat::gfx::D3DTEXOPCAPS_BUMPENVMAPLUMINANCE;
-  return (caps.TextureOpCaps & bump) != 0 && caps.MaxSimultaneousTextures >= 3;
-}
 
 }  // namespace
 
@@ -88,7 +70,8 @@ TOBJList::~TOBJList() {
 void TOBJList::Create(bool startTitle) {
   // 1. Index, device capabilities, managers, drawing scale.
   std::fill(std::begin(IdIndex), std::end(IdIndex), 0);
-  if (!DeviceSupportsExEffects(Device, *Services.FrameDevice)) Settings.ExEffects = false;
+  if (!(Device ? DeviceSupportsExEffects(*Device) : Services.FrameDevice->SupportsExEffects()))
+    Settings.ExEffects = false;
   ExEffectsActive = Settings.ExEffects;
   Services.Sprites->SetScale(static_cast<float>(Services.FrameDevice->BackBufferWidth()) / 640.0f,
                              static_cast<float>(Services.FrameDevice->BackBufferHeight()) / 480.0f);
@@ -145,14 +128,12 @@ void TOBJList::LoadCommonResources() {
   if (Device) {
     std::vector<std::string> missing;
     Textures.Load(*Device, plat::ResolvePath(JoinPath(GameDir, "Data/Ich.BIN")), &missing);
-    for (const std::string& m : missing) std::fprintf(stderr, "shared texture missing: %s\n", m.c_str());
+    for (const std::string& m : missing) LoadErrors.push_back("shared texture missing: " + m);
   }
-  const std::string sprites = JoinPath(GameDir, "Data/sprites.BIN");
-  for (const SpriteFile& f : kSpriteFiles) {
-    TSpriteDataList list;
-    Services.SpriteFiles->LoadSprite(sprites, std::string(f.Name) + ".spr", list);
-    SpriteData.push_back(std::move(list));
-    if (f.HasMotions) Services.SpriteFiles->LoadMotions(sprites, std::string(f.Name) + ".mot", MotionData);
+  if (!GameDir.empty()) {
+    std::string error;
+    if (!LoadSpriteArchive(plat::ResolvePath(JoinPath(GameDir, "Data/sprites.BIN")), SpriteData, MotionData, &error))
+      LoadErrors.push_back(error);
   }
   Services.Sprites->SetSmoothing(Settings.Smoothing);
   Services.Sprites->SetClear(true, kClearColour);
@@ -301,39 +282,101 @@ void TOBJList::StartQuake(int32_t Amplitude, int32_t Duration) {
 
 // ---- Collisions ----
 
+THitBox HitBox(const TOBJ& o) {
+  THitBox b;
+  const int32_t n = std::min(o.JointCount, kMaxJoints);
+  for (int32_t i = 0; i < n; ++i) {
+    const TJoint* j = o.Joints[static_cast<size_t>(i)].get();
+    if (!j) continue;
+    const TSpriteEX& s = j->Sprite();
+    if (!s.HitEnabled || s.HitAreas.empty()) continue;
+    const TSpriteBounds r = s.GetBounds();
+    if (!b.Any) {
+      b = THitBox{r.Left, r.Top, r.Right, r.Bottom, true};
+      continue;
+    }
+    b.Left = std::min(b.Left, r.Left);
+    b.Top = std::min(b.Top, r.Top);
+    b.Right = std::max(b.Right, r.Right);
+    b.Bottom = std::max(b.Bottom, r.Bottom);
+  }
+  return b;
+}
+
 namespace {
+
+bool Apart(const THitBox& a, const THitBox& b) {
+  return !a.Any || !b.Any || !(a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom);
+}
+
+void ClearTouched(TOBJ& o) { std::fill_n(o.Touched.begin(), std::clamp(o.JointCount, 0, kMaxJoints), false); }
+
+// A pair whose boxes are apart would have cleared both objects' Touched flags; the clear is
+// owed until the pass ends (or a real test of the object does it), so that an object tested
+// against hundreds of distant ones is cleared once.
+void FlushClears(TCollisionGroup& g) {
+  for (size_t i = 0; i < g.Objects.size(); ++i)
+    if (g.ClearOwed[i]) {
+      ClearTouched(*g.Objects[i]);
+      g.ClearOwed[i] = 0;
+    }
+}
 
 // Every outer against every living inner, in list order; both Hit handlers of a touching
 // pair run, the outer's first. `stopWhenOuterDead` ends an outer's row once it has died.
+// Pairs whose boxes are apart skip the joint-by-joint test but keep its effect on Touched.
 template <class Accept>
-void PairPass(const std::vector<TOBJ*>& outer, const std::vector<TOBJ*>& inner, bool stopWhenOuterDead,
-              Accept accept) {
-  for (TOBJ* a : outer) {
-    for (TOBJ* b : inner) {
+void PairPass(TCollisionGroup& outer, TCollisionGroup& inner, bool stopWhenOuterDead, Accept accept) {
+  const size_t no = outer.Objects.size(), ni = inner.Objects.size();
+  for (size_t i = 0; i < no; ++i) {
+    TOBJ* a = outer.Objects[i];
+    for (size_t j = 0; j < ni; ++j) {
+      TOBJ* b = inner.Objects[j];
       if (stopWhenOuterDead && a->Dead) break;
       if (b->Dead || !accept(*a, *b)) continue;
+      if (Apart(outer.Boxes[i], inner.Boxes[j])) {
+        outer.ClearOwed[i] = inner.ClearOwed[j] = 1;
+        continue;
+      }
+      outer.ClearOwed[i] = inner.ClearOwed[j] = 0;  // the test clears them itself
       if (HitTest(*a, *b)) {
         a->Hit(*b);
         b->Hit(*a);
+        outer.Boxes[i] = HitBox(*a);  // the handlers may have moved them
+        inner.Boxes[j] = HitBox(*b);
       }
     }
   }
+  FlushClears(outer);
+  FlushClears(inner);
 }
 
 }  // namespace
 
+void TCollisionGroup::Clear() {
+  Objects.clear();
+  Boxes.clear();
+  ClearOwed.clear();
+}
+
+void TCollisionGroup::Add(TOBJ* o) {
+  Objects.push_back(o);
+  Boxes.push_back(HitBox(*o));
+  ClearOwed.push_back(0);
+}
+
 void TOBJList::CollisionPass() {
-  groupP_.clear(), groupS_.clear(), groupE_.clear(), groupB_.clear(), groupM_.clear(), groupT_.clear();
+  for (TCollisionGroup* g : {&groupP_, &groupS_, &groupE_, &groupB_, &groupM_, &groupT_}) g->Clear();
   const int32_t n = Count();
   for (int32_t i = 0; i < n; ++i) {
     TOBJ* o = Item(i);
     switch (o->Kind) {
-      case ObjKind::Player: groupP_.push_back(o); break;
-      case ObjKind::PlayerShot: groupS_.push_back(o); break;
-      case ObjKind::Enemy: case ObjKind::EnemyMissile: groupE_.push_back(o); break;
-      case ObjKind::EnemyBullet: groupB_.push_back(o); break;
-      case ObjKind::PlayerMissile: groupM_.push_back(o); break;
-      case ObjKind::Terrain: groupT_.push_back(o); break;
+      case ObjKind::Player: groupP_.Add(o); break;
+      case ObjKind::PlayerShot: groupS_.Add(o); break;
+      case ObjKind::Enemy: case ObjKind::EnemyMissile: groupE_.Add(o); break;
+      case ObjKind::EnemyBullet: groupB_.Add(o); break;
+      case ObjKind::PlayerMissile: groupM_.Add(o); break;
+      case ObjKind::Terrain: groupT_.Add(o); break;
       default: break;
     }
   }
@@ -353,7 +396,7 @@ void TOBJList::CollisionPass() {
 
 void TOBJList::LockUpkeep() {
   for (int slot = 0; slot < kLockSlots; ++slot) {
-    for (TOBJ* e : groupE_) {
+    for (TOBJ* e : groupE_.Objects) {
       if (e->Id != LockTarget[slot]) continue;
       if (e->Dead || e->HP <= 0)
         LockFree[slot] = true;

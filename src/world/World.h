@@ -24,6 +24,25 @@
 
 constexpr int32_t kIdIndexSize = 4096;
 
+// The union of the bounds of an object's hit-enabled sprites. Two sprites can only overlap
+// when their bounds do (the sprite test starts with that check), so objects whose boxes are
+// apart cannot touch.
+struct THitBox {
+  int32_t Left = 0, Top = 0, Right = 0, Bottom = 0;
+  bool Any = false;
+};
+THitBox HitBox(const TOBJ& Object);
+
+// The objects of one collision group in list order, with their boxes taken when the pass
+// starts and renewed for both objects of a pair whose Hit handlers ran. Grows as needed.
+struct TCollisionGroup {
+  std::vector<TOBJ*> Objects;
+  std::vector<THitBox> Boxes;
+  std::vector<uint8_t> ClearOwed;  // a distant pair has skipped clearing Touched
+  void Clear();
+  void Add(TOBJ* Object);
+};
+
 struct TWorldOptions {
   // Input devices; the world uses scripted ones that report nothing when these are null.
   plat::input::Keyboard* Keyboard = nullptr;
@@ -97,6 +116,9 @@ class TOBJList : public TWorldBase, public TGameState, public TStageSignals {
   int32_t LastPlayerX = 0, LastPlayerY = 0;  // where the ship last was
   ObjectHandle LoadingScreen, DemoManager, StageSelect, BloomObject;
   std::string GameDir;
+  // What failed to load at creation (shared textures, figure and motion files), for the caller
+  // to report; the world runs on without them.
+  std::vector<std::string> LoadErrors;
 
  private:
   void Create(bool startTitle);
@@ -122,6 +144,6 @@ class TOBJList : public TWorldBase, public TGameState, public TStageSignals {
   std::unique_ptr<plat::input::Keyboard> ownKeyboard_;
   std::unique_ptr<plat::input::Joystick> ownJoystick_;
   // Collision groups, reused between updates.
-  std::vector<TOBJ*> groupP_, groupS_, groupE_, groupB_, groupM_, groupT_;
+  TCollisionGroup groupP_, groupS_, groupE_, groupB_, groupM_, groupT_;
   std::vector<TOBJ*> lockCandidates_;
 };

@@ -7,6 +7,7 @@
 
 #include "WorldFixture.h"
 #include "input/Inputs.h"
+#include "world/TextFormat.h"
 
 using namespace worldtest;
 
@@ -158,6 +159,23 @@ TEST(WorldCollisions, GroupsGrowPastTheOldFixedLimit) {
   EXPECT_EQ(log, (std::vector<std::string>{"P>B3000", "B3000>P"}));
 }
 
+// Touched shows the last test each object took part in, near or far.
+TEST(WorldCollisions, TouchedShowsTheLastTestOfThePass) {
+  for (bool nearLast : {false, true}) {
+    Fixture f;
+    Thing* shot = Add(f.W(), ObjKind::PlayerShot, 50, 50);
+    Thing* a = Add(f.W(), ObjKind::Enemy, nearLast ? 400 : 52, 52);
+    Thing* b = Add(f.W(), ObjKind::Enemy, nearLast ? 52 : 400, 52);
+    Thing* untested = Add(f.W(), ObjKind::Effect, 50, 50);
+    a->Touched[0] = b->Touched[0] = untested->Touched[0] = true;
+    f.W().Update();
+    EXPECT_EQ(shot->Touched[0], nearLast);
+    EXPECT_EQ(a->Touched[0], !nearLast);
+    EXPECT_EQ(b->Touched[0], nearLast);
+    EXPECT_TRUE(untested->Touched[0]) << "no group, no test";
+  }
+}
+
 TEST(WorldCollisions, NoCollisionsOnceTheStageIsCleared) {
   Fixture f;
   std::vector<std::string> log;
@@ -240,7 +258,9 @@ TEST(WorldRandom, RangeFirstValueAndLastShipPosition) {
       const int32_t r = f.W().Random(n);
       ASSERT_GE(r, 0) << n;
       ASSERT_LE(r, n) << n;
-      if (n == 0) ASSERT_EQ(r, 0);
+      if (n == 0) {
+        ASSERT_EQ(r, 0);
+      }
     }
   }
 }
@@ -457,7 +477,9 @@ TEST(WorldReplay, FrameSkipMarksStayInsideTheRecording) {
     f.W().Frame = frame;
     f.W().MarkFrameSkipped();
     f.W().Update();
-    if (frame < kReplayCapacity) EXPECT_FALSE(f.W().Replay.Drawn[frame]) << frame;
+    if (frame < kReplayCapacity) {
+      EXPECT_FALSE(f.W().Replay.Drawn[frame]) << frame;
+    }
     // Watching: frames past the recording are drawn.
     f.W().ReplayPlaying = true;
     f.W().Frame = frame;
@@ -490,6 +512,21 @@ TEST(WorldText, CentredLeftRightAndNumbers) {
   f.Rec.Glyphs.clear();
   f.W().SpawnNumber(-5, 0, 0, false);  // no digit 0..9 for the negative place
   EXPECT_EQ(f.Rec.Glyphs.size(), 8u);
+}
+
+TEST(WorldText, ScreenFormats) {
+  EXPECT_EQ(FormatScore9(12345), "000012345");
+  EXPECT_EQ(FormatScore9(0), "000000000");
+  EXPECT_EQ(FormatScore9(1234567890), "1234567890");
+  EXPECT_EQ(FormatScore9(-5), "-000000005");
+  const int32_t name[] = {0, 1, 47, 99, -1};
+  EXPECT_EQ(FormatName(name), (std::string{GlyphChar(0), GlyphChar(1), ' ', ' ', ' '}));
+  EXPECT_EQ(FormatDate(2026, 3, 7), "03/07/2026");
+  EXPECT_EQ(FormatDate(2026, 12, 31), "12/31/2026");
+  EXPECT_EQ(FormatHundredths(12345), "12.34");
+  EXPECT_EQ(FormatMillis(12345), "12.345");
+  EXPECT_EQ(FormatMillis(12005), "12.5");
+  EXPECT_EQ(FormatMillis(999), "0.999");
 }
 
 TEST(WorldScreenshots, NumberedFromZeroInTheScreenshotsFolder) {

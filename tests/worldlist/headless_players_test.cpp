@@ -1,0 +1,107 @@
+// Scripted and bot players driving the sandbox world through the platform's scripted
+// keyboard: the same input gives the same world, different input a different one.
+#include <gtest/gtest.h>
+
+#include "gfx/DGWindowDevice.h"
+#include "platform/Platform.h"
+#include "world/Bot.h"
+#include "world/GameWorldShell.h"
+#include "world/ScriptedInput.h"
+
+namespace {
+
+struct RunResult {
+  app::WorldSummary Summary;
+  int32_t ShipX = 0, ShipY = 0;
+  uint32_t Seed = 0;
+};
+
+// Runs `updates` updates, drawing each frame on the null device when `draw` is set.
+RunResult PlayWorld(std::unique_ptr<IInputDriver> driver, int updates, bool draw = false) {
+  plat::Platform platform = plat::CreateHeadless();
+  std::unique_ptr<TDGCarad> device;
+  TGameWorldOptions o;
+  if (draw) {
+    std::string error;
+    device = CreateHeadlessDevice(false, 640, 480, &error);
+    EXPECT_TRUE(device && device->Loaded()) << error;
+    o.Device = device.get();
+  }
+  o.Driver = std::move(driver);
+  auto shell = CreateGameWorld(platform, std::move(o));
+  EXPECT_TRUE(shell);
+  for (int i = 0; i < updates; ++i) {
+    shell->Update();
+    if (draw && !shell->SkipDraw()) shell->Draw();
+  }
+  RunResult r;
+  r.Summary = shell->Summary();
+  r.ShipX = shell->World().PlayerX;
+  r.ShipY = shell->World().PlayerY;
+  r.Seed = shell->World().RandomSeed;
+  return r;
+}
+
+std::unique_ptr<IInputDriver> Script(const std::string& text) {
+  auto s = std::make_unique<TScriptedInput>();
+  std::string error;
+  EXPECT_TRUE(s->Parse(text, error)) << error;
+  return s;
+}
+
+TEST(ScriptedPlayer, RunsMoveTheShipAndRepeatExactly) {
+  const std::string text =
+      "# up and right while firing, then down\n"
+      "10 ur shot\n"
+      "\n"
+      "5 d boost   # twice as fast\n"
+      "3 -\n";
+  const RunResult a = PlayWorld(Script(text), 30);
+  EXPECT_EQ(a.ShipX, 160 + 10 * 4);
+  EXPECT_EQ(a.ShipY, 240 - 10 * 4 + 5 * 8);
+  EXPECT_EQ(a.Summary.frame, 30);
+  const RunResult b = PlayWorld(Script(text), 30);
+  EXPECT_EQ(a.Summary.hash, b.Summary.hash);
+  const RunResult other = PlayWorld(Script("10 ur shot\n5 d\n"), 30);
+  EXPECT_NE(a.Summary.hash, other.Summary.hash);
+}
+
+TEST(ScriptedPlayer, MalformedLinesAreRejectedWithTheLineNumber) {
+  struct Case {
+    const char* Text;
+    const char* Error;
+  };
+  for (const Case& c : {Case{"0 u\n", "line 1: bad update count \"0\""}, Case{"5 u\n-3 d\n", "line 2: bad update count \"-3\""},
+                        Case{"x u\n", "line 1: bad update count \"x\""}, Case{"5 up\n", "line 1: bad stick \"up\""},
+                        Case{"5\n", "line 1: bad stick \"\""}, Case{"5 u fire\n", "line 1: unknown button \"fire\""}}) {
+    TScriptedInput s;
+    std::string error;
+    EXPECT_FALSE(s.Parse(c.Text, error)) << c.Text;
+    EXPECT_EQ(error, c.Error);
+  }
+}
+
+TEST(BotPlayer, SameSeedSameGameOtherSeedOtherGame) {
+  const RunResult a = PlayWorld(std::make_unique<TBot>(7), 3000);
+  const RunResult b = PlayWorld(std::make_unique<TBot>(7), 3000);
+  const RunResult c = PlayWorld(std::make_unique<TBot>(8), 3000);
+  EXPECT_EQ(a.Summary.hash, b.Summary.hash);
+  EXPECT_EQ(a.Summary.score, b.Summary.score);
+  EXPECT_NE(a.Summary.hash, c.Summary.hash);
+  EXPECT_GT(a.Summary.score, 0) << "the bot hits something in 3000 updates";
+}
+
+// Drawing adds the short-lived layer markers to the list (so the digest differs), but the
+// game itself plays out the same.
+TEST(BotPlayer, DrawingOnTheNullDeviceDoesNotChangeTheGame) {
+  const RunResult drawn = PlayWorld(std::make_unique<TBot>(3), 600, true);
+  const RunResult plain = PlayWorld(std::make_unique<TBot>(3), 600, false);
+  EXPECT_EQ(drawn.Summary.score, plain.Summary.score);
+  EXPECT_EQ(drawn.Summary.shield, plain.Summary.shield);
+  EXPECT_EQ(drawn.Seed, plain.Seed);
+  EXPECT_EQ(drawn.ShipX, plain.ShipX);
+  EXPECT_EQ(drawn.ShipY, plain.ShipY);
+  EXPECT_EQ(drawn.Summary.hash, PlayWorld(std::make_unique<TBot>(3), 600, true).Summary.hash);
+}
+
+}  // namespace
