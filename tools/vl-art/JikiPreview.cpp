@@ -66,9 +66,15 @@ void Compose(cairo_t* cr, cairo_surface_t* sheet, cairo_surface_t* shaded, const
       py[i] = py[j.parent] + j.offsetX * std::sin(a) + j.offsetY * std::cos(a);
     }
   }
+  // While a slash owns the sword arm its two pieces come in front of the body.
+  int depth[N];
+  for (size_t i = 0; i < N; ++i) depth[i] = rig[i].depth;
+  if (N == jikirig::kBladeJoints && bladeAngle >= 0) {
+    for (int k = 0; k < 2; ++k) depth[jikirig::kSwordArmJoints[k]] = jikirig::kSwordArmInFront[k];
+  }
   std::vector<size_t> order(N);
   std::iota(order.begin(), order.end(), 0);
-  std::stable_sort(order.begin(), order.end(), [&](size_t l, size_t r) { return rig[l].depth > rig[r].depth; });
+  std::stable_sort(order.begin(), order.end(), [&](size_t l, size_t r) { return depth[l] > depth[r]; });
   for (size_t i : order) {
     const Joint& j = rig[i];
     if (j.cell.w == 0) continue;
@@ -125,7 +131,7 @@ bool DrawJikiPreview(const std::string& outPath) {
     const double x = kCol * p + 80, y = 60;
     Compose(cr, src, dark, jikirig::kRifle, kPoses[p], x, y, 1, 0, true, -1);
     Compose(cr, src, dark, jikirig::kRifle, kPoses[p], x, y + kRow, 1, 128, false, -1);
-    // The blade row shows a few swing angles across the columns.
+    // The blade row shows a few swing angles across the columns, arm in front.
     const int swing = p == 0 ? -1 : (p * 600) & 4095;
     Compose(cr, src, dark, jikirig::kBlade, kPoses[p], x, y + 2 * kRow, 1, 0, true, swing);
     Compose(cr, src, dark, jikirig::kBlade, kPoses[p], x, y + 3 * kRow, 1, 128, false, -1);
@@ -133,7 +139,7 @@ bool DrawJikiPreview(const std::string& outPath) {
   Compose(cr, src, dark, jikirig::kRifle, kPoses[0], 200, kRow * 4 + 120, 2, 0, true, -1);
   Compose(cr, src, dark, jikirig::kBlade, kPoses[0], 600, kRow * 4 + 120, 2, 0, true, -1);
   Compose(cr, src, dark, jikirig::kRifle, kPoses[1], 200, kRow * 4 + 360, 2, 0, true, -1);
-  Compose(cr, src, dark, jikirig::kBlade, kPoses[3], 600, kRow * 4 + 360, 2, 0, true, -1);
+  Compose(cr, src, dark, jikirig::kBlade, kPoses[1], 600, kRow * 4 + 360, 2, 0, true, 3300);
   return out.SaveBmp24(outPath);
 }
 
