@@ -313,7 +313,7 @@ int NearestChordDegree(const Score& sc, int from, const ChordAt& c, int bias) {
 }
 
 // A melody of two-bar phrases: the first and third share rhythm and contour, the last ends long
-// on the chord's root. Degrees stay within about an octave and a half above middle C.
+// on the chord's root.
 std::vector<std::string> GenerateMelody(const Score& sc, const Section& s, int seed) {
   static const std::vector<std::vector<int>> rhythms = {
       {4, 2, 2, 4, 4, 6, 2, 8},       {2, 2, 2, 2, 4, 4, 4, 4, 8},   {6, 2, 4, 4, 6, 2, 8},
@@ -322,7 +322,7 @@ std::vector<std::string> GenerateMelody(const Score& sc, const Section& s, int s
   Rng rng(static_cast<uint32_t>(seed) * 747796405u + 1);
   const int phrases = std::max(1, s.bars / 2);
   std::vector<std::string> out;
-  int deg = 4 + static_cast<int>(rng.Next() % 3);
+  int deg = 2 + static_cast<int>(rng.Next() % 3);
   std::vector<int> motifRhythm, motifSteps;
   for (int p = 0; p < phrases; ++p) {
     const bool reprise = (p % 4 == 2) && !motifRhythm.empty();
@@ -346,8 +346,9 @@ std::vector<std::string> GenerateMelody(const Score& sc, const Section& s, int s
         move = r < 3 ? 1 : r < 6 ? -1 : r < 7 ? 2 : r < 8 ? -2 : r < 9 ? 0 : 3;
       }
       deg += move;
-      if (deg > 11) deg -= 3;
-      if (deg < 1) deg += 3;
+      // Keep within about an octave and a half above the key's root.
+      if (deg > 9) deg -= 3;
+      if (deg < -1) deg += 3;
       const bool strong = step % 8 == 0 || len >= 6;
       if (strong) deg = NearestChordDegree(sc, deg, c, move);
       if (last && i + 1 == rh.size()) {
