@@ -408,6 +408,26 @@ TEST_F(GlDeviceTest, LightingFogAndCullingFollowTheFixedPipeline) {
   }
 }
 
+TEST_F(GlDeviceTest, StretchRectCopiesTheScreenIntoATarget) {
+  Device& d = D();
+  TDGTexture capture(*carad, {carad->BackBufferFormat()}, D3DUSAGE_RENDERTARGET, D3DPOOL_DEFAULT, 1, "capture");
+  ASSERT_TRUE(capture.SetSize(16, 16));
+  d.Clear(0, nullptr, D3DCLEAR_TARGET, 0xFFFF0000, 1, 0);
+  const D3DRECT right{32, 0, 64, 48};
+  d.Clear(1, &right, D3DCLEAR_TARGET, 0xFF0000FF, 1, 0);
+  SurfacePtr target = capture.Texture()->GetSurfaceLevel(0), sys;
+  ASSERT_EQ(d.StretchRect(carad->GetBackBuffer(0), nullptr, target, nullptr, D3DTEXF_LINEAR), D3D_OK);
+  ASSERT_EQ(d.CreateOffscreenPlainSurface(16, 16, target->Format(), D3DPOOL_SYSTEMMEM, &sys), D3D_OK);
+  ASSERT_EQ(d.GetRenderTargetData(target, sys), D3D_OK);
+  auto at = [&](int x, int y) { return UnpackArgb(sys->Format(), sys->Pixels().data() + y * sys->Pitch() + x * 4); };
+  EXPECT_EQ(at(2, 8) & 0xFFFFFF, 0xFF0000u);
+  EXPECT_EQ(at(13, 8) & 0xFFFFFF, 0x0000FFu);
+  // A copy onto itself is refused, as is a rectangle outside the source.
+  EXPECT_EQ(d.StretchRect(target, nullptr, target, nullptr, D3DTEXF_POINT), D3DERR_INVALIDCALL);
+  const RECT outside{0, 0, 65, 48};
+  EXPECT_EQ(d.StretchRect(carad->GetBackBuffer(0), &outside, target, nullptr, D3DTEXF_POINT), D3DERR_INVALIDCALL);
+}
+
 // Not a check: renders a BMP through the whole path and saves the screenshot, for a person
 // to look at. VL_GFX_DIAG_BMP picks the image (default: a generated test card).
 TEST_F(GlDeviceTest, DiagnosticSceneScreenshot) {
