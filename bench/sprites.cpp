@@ -79,14 +79,14 @@ void Populate(Scene& S) {
     TDGTexture* tex;
   } comps[] = {{19001, 1, S.manager->SoftAlphaLayer()},
                {12000, 3, S.manager->SoftAdditiveLayer()},
-               {2000, 2, S.manager->GlowResult()},
+               {2000, 3, S.manager->GlowResult()},
                {1999, 1, S.manager->GlowResult()}};
   for (const Composite& c : comps) {
     TSpriteEXDesc d;
     d.Device = S.carad.get();
     d.Width = 640;
     d.Height = 480;
-    d.Colour = 0x80FFFFFFu;
+    d.Colour = 0x60FFFFFFu;
     d.BlendMode = c.blend;
     d.Depth = c.depth;
     auto s = std::make_unique<TSpriteEX>(d);
@@ -145,6 +145,7 @@ void BM_SpritePassGl640(benchmark::State& state) {
   }
   s.manager = std::make_unique<TSpriteEXManager>(*s.carad, true, true);
   s.manager->SetGlowPasses(5);  // six passes
+  s.manager->SetGlowThreshold(64, 64, 64);
   Populate(s);
   for (int i = 0; i < 3; ++i) Frame(s, true);  // shader variants compiled and warmed
   for (auto _ : state) Frame(s, true);

@@ -194,6 +194,31 @@ TEST_F(SpritePass, VerticesGetOffsetScaleAndDepthShade) {
   EXPECT_EQ(v[Position(shaded) * 6].Diffuse, 0x80000202u);
 }
 
+TEST_F(SpritePass, LensLookupAndTopSqueeze) {
+  TSpriteEX& lens = Sprite(100, 1, 100, 100);  // 8 x 8
+  lens.MovePivot(4, 4);                        // pivot (104, 104)
+  lens.SecondStageMode = 2;
+  lens.SecondStageScale = 2.0f;
+  TSpriteEX& squeezed = Sprite(90, 1, 100, 300);
+  squeezed.TopSqueeze = true;
+  squeezed.SqueezeDivisor = 4.0f;
+  TSpriteEX& edge = Sprite(80, 1, 630, 470);
+  edge.SecondStageMode = 1;
+  edge.SecondStageScale = 3.0f;
+  Frame(false);
+  const TSpriteVertex* v = mgr->BuiltVertices();
+  const TSpriteVertex* l = &v[Position(lens) * 6];
+  EXPECT_FLOAT_EQ(l[0].U2, (104.0f - 4.0f * 2.0f) / 640.0f);  // a zoomed view about the pivot
+  EXPECT_FLOAT_EQ(l[5].V2, (104.0f + 4.0f * 2.0f) / 480.0f);
+  const TSpriteVertex* q = &v[Position(squeezed) * 6];
+  EXPECT_FLOAT_EQ(q[0].X, 100.0f + (320.0f - 100.0f) / 4.0f);  // top edge pulled to the centre
+  EXPECT_FLOAT_EQ(q[1].X, q[3].X);
+  EXPECT_FLOAT_EQ(q[2].X, 100.0f);  // bottom edge stays
+  const TSpriteVertex* e = &v[Position(edge) * 6];
+  EXPECT_FLOAT_EQ(e[5].U2, 1.0f);  // clamped to the screen
+  EXPECT_FLOAT_EQ(e[5].V2, 1.0f);
+}
+
 TEST_F(SpritePass, TargetSizeFollowsTheBackBuffer) {
   struct Case {
     int w, h;

@@ -72,6 +72,32 @@ TEST(TurnedQuads, MirroredSpriteStillContains) {
   EXPECT_FALSE(a.HitTest(group));
 }
 
+TEST(CornerShading, CornersDarkenAwayFromTheLight) {
+  struct Case {
+    int32_t spriteAngle, lightAngle;
+    float strength;
+    uint32_t tl, tr, bl, br;
+  } cases[] = {
+      // Factors ((cos a + 1) / 2)^2: 1 at the top left, 1/4 at the sides, 0 at the bottom right.
+      {0, 0, 1.0f, 0xC0404040u, 0xC0707070u, 0xC0707070u, 0xC0808080u},
+      {1024, 1024, 1.0f, 0xC0404040u, 0xC0707070u, 0xC0707070u, 0xC0808080u},
+      {2048, 0, 1.0f, 0xC0808080u, 0xC0707070u, 0xC0707070u, 0xC0404040u},
+      {0, 0, 3.0f, 0xC0000000u, 0xC0505050u, 0xC0505050u, 0xC0808080u},  // not below 0
+  };
+  for (const Case& c : cases) {
+    TSpriteEX s(Desc(0, 0, 8, 8));
+    s.SetColor(0xC0808080u);
+    s.Rotate(c.spriteAngle);
+    s.ShadeCorners(c.lightAngle, 0xFF404040u, c.strength);
+    EXPECT_EQ(s.Vertices[0].Diffuse, c.tl) << c.spriteAngle << " " << c.strength;
+    EXPECT_EQ(s.Vertices[1].Diffuse, c.tr);
+    EXPECT_EQ(s.Vertices[3].Diffuse, c.tr);
+    EXPECT_EQ(s.Vertices[2].Diffuse, c.bl);
+    EXPECT_EQ(s.Vertices[4].Diffuse, c.bl);
+    EXPECT_EQ(s.Vertices[5].Diffuse, c.br);
+  }
+}
+
 struct Tree {
   // root pivot (100, 100); child 20 right of it; grandchild 10 right of the child.
   TJoint root{Desc(100, 100, 8, 8)}, child{Desc(120, 100, 8, 8)}, grand{Desc(130, 100, 8, 8)};
