@@ -189,7 +189,7 @@ void Mixer::SetVolume(const BufferRef& b, int hundredthsDb) {
 void Mixer::SetFrequency(const BufferRef& b, uint32_t hz) {
   if (!b) return;
   std::lock_guard lk(mu_);
-  // DirectSound's frequency range.
+  // The range a buffer's frequency may take.
   hz = std::clamp<uint32_t>(hz, 100, 200000);
   b->step = StepFor(hz);
 }
