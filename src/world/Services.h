@@ -114,9 +114,10 @@ class IHttpClient {
 class IWorldObjects {
  public:
   virtual ~IWorldObjects() = default;
-  // One bitmap-font glyph: base position (X, Y), drawn at X - Offset.
-  virtual void AddGlyph(TOBJList& world, int32_t glyph, int32_t style, int32_t x, int32_t y, int32_t size,
-                        int32_t offset);
+  // One bitmap-font glyph of the given style whose anchor, (anchorX, anchorY) from its
+  // top-left corner, sits at (x, y).
+  virtual void AddGlyph(TOBJList& world, int32_t glyph, int32_t style, int32_t x, int32_t y, int32_t anchorX,
+                        int32_t anchorY);
   // An off-screen 16 x 16 sprite at draw priority `priority` that removes itself in its first update.
   virtual void AddLayerMarker(TOBJList& world, uint16_t priority);
   virtual void AddLockMarker(TOBJList& /*world*/, int32_t /*slot*/) {}

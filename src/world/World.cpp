@@ -599,7 +599,7 @@ void TOBJList::SpawnText(std::string_view Text, int32_t X, int32_t Y, int32_t Sp
     const int32_t glyph = GlyphIndex(Text[static_cast<size_t>(k)]);
     if (glyph < 0) continue;  // no glyph for it: a gap
     const int32_t offset = TruncToInt(static_cast<long double>(w) / 2.0L - static_cast<long double>(k) * (16 + Spacing));
-    Services.Objects->AddGlyph(*this, glyph, Style, X, Y + 16, 16, offset);
+    Services.Objects->AddGlyph(*this, glyph, Style, X, Y + 16, offset, 16);
   }
 }
 
@@ -618,7 +618,7 @@ void TOBJList::SpawnNumber(int32_t Value, int32_t X, int32_t Y, bool Big) {
   for (int32_t e = 8; e >= 0; --e, power /= 10) {
     const int32_t d = Value / power;
     if (d >= 0 && d <= 9)
-      Services.Objects->AddGlyph(*this, GlyphIndex(static_cast<char>('0' + d)), Big ? 4 : 3, X + 128 - 16 * e, Y, 16, 0);
+      Services.Objects->AddGlyph(*this, GlyphIndex(static_cast<char>('0' + d)), Big ? 4 : 3, X + 128 - 16 * e, Y, 0, 0);
     Value = WrapSub(Value, static_cast<int32_t>(static_cast<uint32_t>(d) * static_cast<uint32_t>(power)));
   }
 }

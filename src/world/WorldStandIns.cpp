@@ -27,9 +27,9 @@ void ReadBack(TOBJ& o) {
 
 // ---- IWorldObjects defaults and the sandbox flow ----
 
-void IWorldObjects::AddGlyph(TOBJList& world, int32_t glyph, int32_t style, int32_t x, int32_t y, int32_t,
-                             int32_t offset) {
-  world.Spawn<TGlyphStandIn>(glyph, style, x, y, offset);
+void IWorldObjects::AddGlyph(TOBJList& world, int32_t glyph, int32_t style, int32_t x, int32_t y, int32_t anchorX,
+                             int32_t anchorY) {
+  world.Spawn<TGlyphStandIn>(glyph, style, x - anchorX, y - anchorY);
 }
 
 void IWorldObjects::AddLayerMarker(TOBJList& world, uint16_t priority) { world.Spawn<TLayerMarker>(priority); }
@@ -77,13 +77,14 @@ void TLayerMarker::Move() {
   Kill();
 }
 
-TGlyphStandIn::TGlyphStandIn(TWorldBase& W, int32_t G, int32_t S, int32_t BaseX, int32_t BaseY, int32_t Offset)
+TGlyphStandIn::TGlyphStandIn(TWorldBase& W, int32_t G, int32_t S, int32_t Left, int32_t Top)
     : TOBJ(W), Glyph(G), Style(S) {
   Name = "TGlyphStandIn";
   Kind = ObjKind::System;
-  X = BaseX - Offset;
-  Y = BaseY - 16;
-  AddJoint(0, X, Y, 16, 16, 100, 1);
+  X = Left;
+  Y = Top;
+  AddJoint(0, X, Y, 14, 14, 100, 1);  // centred on a 16-pixel cell
+  Joints[0]->MoveTo(static_cast<float>(X + 8), static_cast<float>(Y + 8));
 }
 
 void TGlyphStandIn::Move() {

@@ -15,11 +15,11 @@ class TLayerMarker : public TOBJ {
   void Move() override;
 };
 
-// One glyph of the bitmap font as a plain 16 x 16 sprite drawn at (X - Offset, Y - 16);
-// lives for one update.
+// One glyph of the bitmap font as a plain square in the 16 x 16 cell at (Left, Top); lives
+// for one update.
 class TGlyphStandIn : public TOBJ {
  public:
-  TGlyphStandIn(TWorldBase& World, int32_t Glyph, int32_t Style, int32_t X, int32_t Y, int32_t Offset);
+  TGlyphStandIn(TWorldBase& World, int32_t Glyph, int32_t Style, int32_t Left, int32_t Top);
   void Move() override;
   int32_t Glyph, Style;
 };

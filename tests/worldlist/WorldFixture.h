@@ -19,7 +19,7 @@ struct Recorded {
   int Submitted = 0;
   std::vector<std::string> Screenshots;
   struct Glyph {
-    int32_t Glyph, Style, X, Y, Offset;
+    int32_t Glyph, Style, X, Y, Offset, AnchorY;
   };
   std::vector<Glyph> Glyphs;
   std::vector<int32_t> LockMarkers;
@@ -53,9 +53,9 @@ class RecScene : public ISceneManager {
 class RecObjects : public IWorldObjects {
  public:
   explicit RecObjects(Recorded& r) : r_(r) {}
-  void AddGlyph(TOBJList& w, int32_t g, int32_t s, int32_t x, int32_t y, int32_t size, int32_t offset) override {
-    r_.Glyphs.push_back({g, s, x, y, offset});
-    IWorldObjects::AddGlyph(w, g, s, x, y, size, offset);
+  void AddGlyph(TOBJList& w, int32_t g, int32_t s, int32_t x, int32_t y, int32_t ax, int32_t ay) override {
+    r_.Glyphs.push_back({g, s, x, y, ax, ay});
+    IWorldObjects::AddGlyph(w, g, s, x, y, ax, ay);
   }
   void AddLayerMarker(TOBJList& w, uint16_t p) override {
     r_.LayerMarkers.push_back(p);

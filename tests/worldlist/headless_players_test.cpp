@@ -2,6 +2,8 @@
 // keyboard: the same input gives the same world, different input a different one.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "gfx/DGWindowDevice.h"
 #include "platform/Platform.h"
 #include "world/Bot.h"
@@ -89,6 +91,8 @@ TEST(BotPlayer, SameSeedSameGameOtherSeedOtherGame) {
   EXPECT_EQ(a.Summary.score, b.Summary.score);
   EXPECT_NE(a.Summary.hash, c.Summary.hash);
   EXPECT_GT(a.Summary.score, 0) << "the bot hits something in 3000 updates";
+  // The line the headless runner prints, for comparing builds with different optimisation.
+  std::printf("bot 7, 3000 updates: %s\n", app::FormatStateLine(a.Summary).c_str());
 }
 
 // Drawing adds the short-lived layer markers to the list (so the digest differs), but the

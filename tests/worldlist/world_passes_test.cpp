@@ -495,6 +495,7 @@ TEST(WorldText, CentredLeftRightAndNumbers) {
   EXPECT_EQ(f.Rec.Glyphs[0].Offset, 18);
   EXPECT_EQ(f.Rec.Glyphs[1].Offset, -2);
   EXPECT_EQ(f.Rec.Glyphs[0].Y, 66);
+  EXPECT_EQ(f.Rec.Glyphs[0].AnchorY, 16) << "the glyph's top edge at Y";
   EXPECT_EQ(f.Rec.Glyphs[0].Glyph, GlyphIndex('a'));
   f.Rec.Glyphs.clear();
   f.W().SpawnTextLeft("abc", 100, 0, 0, 0);   // W = 48
@@ -509,6 +510,8 @@ TEST(WorldText, CentredLeftRightAndNumbers) {
   EXPECT_EQ(f.Rec.Glyphs[5].Glyph, GlyphIndex('1'));
   EXPECT_EQ(f.Rec.Glyphs[8].Glyph, GlyphIndex('4'));
   EXPECT_EQ(f.Rec.Glyphs[0].Style, 4);
+  EXPECT_EQ(f.Rec.Glyphs[0].Y, 32);
+  EXPECT_EQ(f.Rec.Glyphs[0].AnchorY, 0);
   f.Rec.Glyphs.clear();
   f.W().SpawnNumber(-5, 0, 0, false);  // no digit 0..9 for the negative place
   EXPECT_EQ(f.Rec.Glyphs.size(), 8u);
