@@ -101,7 +101,9 @@ TMusicPlayer::~TMusicPlayer() {
       ch->SetWave(nullptr);
     }
   }
-  stream_.reset();  // joins the notify thread: no refill runs after this
+  // Waits for a refill in progress and stops further ones before the ring goes away.
+  stream_->SetFillCallback(nullptr);
+  stream_.reset();
   mixer_.ResetMixer();
   for (auto& t : tracks_) t.reset();
 }
