@@ -68,6 +68,24 @@ TEST(ScriptedPlayer, RunsMoveTheShipAndRepeatExactly) {
   EXPECT_NE(a.Summary.hash, other.Summary.hash);
 }
 
+// The pause input pauses the sandbox (the update counter stops) and a second press resumes.
+TEST(ScriptedPlayer, PauseAndResumeInTheSandbox) {
+  plat::Platform platform = plat::CreateHeadless();
+  TGameWorldOptions o;
+  o.Driver = Script("2 -\n2 - pause\n5 -\n2 - pause\n3 -\n");
+  auto shell = CreateGameWorld(platform, std::move(o));
+  ASSERT_TRUE(shell);
+  std::vector<int> states, frames;
+  for (int i = 0; i < 14; ++i) {
+    shell->Update();
+    states.push_back(shell->World().State);
+    frames.push_back(shell->Frame());
+  }
+  EXPECT_EQ(states, (std::vector<int>{1, 1, 2, 2, 2, 2, 2, 2, 2, 1, 1, 1, 1, 1}));
+  // The resuming update still counts as paused: the transition comes last.
+  EXPECT_EQ(frames, (std::vector<int>{1, 2, 3, 3, 3, 3, 3, 3, 3, 3, 4, 5, 6, 7}));
+}
+
 TEST(ScriptedPlayer, MalformedLinesAreRejectedWithTheLineNumber) {
   struct Case {
     const char* Text;
