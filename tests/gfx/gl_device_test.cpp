@@ -428,6 +428,30 @@ TEST_F(GlDeviceTest, StretchRectCopiesTheScreenIntoATarget) {
   EXPECT_EQ(d.StretchRect(carad->GetBackBuffer(0), &outside, target, nullptr, D3DTEXF_POINT), D3DERR_INVALIDCALL);
 }
 
+TEST_F(GlDeviceTest, MakingResourcesBetweenDrawsKeepsTheBoundTexture) {
+  TDGTexture green(*carad, TDGTexture::AlphaFormats(), 0, D3DPOOL_MANAGED, 1, "green");
+  ASSERT_TRUE(green.SetSize(2, 2));
+  green.FillRect(nullptr, 0xFF00FF00, false);
+  Device& d = D();
+  d.Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1, 0);
+  ModulateStage(d);
+  d.SetRenderState(D3DRS_ALPHABLENDENABLE, 0);
+  d.SetTexture(0, green.Texture());
+  DrawQuad(d, 0, 0, 8, 8, 0xFFFFFFFF);
+  // New objects mid-frame (a per-frame vertex buffer, a texture loaded late) must not
+  // disturb what is bound.
+  TDGTexture red(*carad, TDGTexture::AlphaFormats(), 0, D3DPOOL_MANAGED, 1, "red");
+  ASSERT_TRUE(red.SetSize(2, 2));
+  red.FillRect(nullptr, 0xFFFF0000, false);
+  TDGVertexBuffer vb(*carad, "frame", D3DPOOL_DEFAULT, kSpriteFvf, D3DUSAGE_DYNAMIC, sizeof(SpriteVertex), 6);
+  // Drawn without touching any state in between.
+  const SpriteVertex tl{16, 0, 1, 1, 0xFFFFFFFF, 0, 0, 0, 0, 0}, tr{24, 0, 1, 1, 0xFFFFFFFF, 0, 1, 0, 0, 0},
+      bl{16, 8, 1, 1, 0xFFFFFFFF, 0, 0, 1, 0, 0}, br{24, 8, 1, 1, 0xFFFFFFFF, 0, 1, 1, 0, 0};
+  const SpriteVertex quad[6] = {tl, tr, bl, tr, bl, br};
+  ASSERT_EQ(d.DrawPrimitiveUP(D3DPT_TRIANGLELIST, 2, quad, sizeof(SpriteVertex)), D3D_OK);
+  EXPECT_EQ(ReadBack()[4 * 64 + 20] & 0xFFFFFF, 0x00FF00u);
+}
+
 // Not a check: renders a BMP through the whole path and saves the screenshot, for a person
 // to look at. VL_GFX_DIAG_BMP picks the image (default: a generated test card).
 TEST_F(GlDeviceTest, DiagnosticSceneScreenshot) {

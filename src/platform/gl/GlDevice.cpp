@@ -286,7 +286,9 @@ class GlDevice : public DeviceBase {
       InvalidateCache();
       boundFbo_ = g->fbo;
     }
-    textureBound_.fill(0);
+    // Making the texture changed the active unit's binding: rebind before the next draw.
+    textureBound_.fill(~0u);
+    stateDirty_ = true;
     t.backend = std::move(g);
     return GlError();
   }
@@ -931,6 +933,7 @@ class GlDevice : public DeviceBase {
     windowW_ = w;
     windowH_ = h;
     textureBound_.fill(~0u);
+    stateDirty_ = true;
     boundFbo_ = ~0u;
   }
 
