@@ -347,6 +347,7 @@ class GlDevice : public DeviceBase {
         for (uint32_t i = 0; i < count; ++i) clearRect(rects[i].x1, rects[i].y1, rects[i].x2, rects[i].y2);
     }
     glDisable(GL_SCISSOR_TEST);
+    stateDirty_ = true;  // the write masks were opened for the clear
     return D3D_OK;
   }
 
@@ -424,6 +425,7 @@ class GlDevice : public DeviceBase {
                       y0 + vh, x0 + vw, y0, GL_COLOR_BUFFER_BIT, exact ? GL_NEAREST : GL_LINEAR);
     boundFbo_ = ~0u;
     viewportDirty_ = true;
+    stateDirty_ = true;
     if (options_.swap) options_.swap();
     return GlError();
   }
@@ -452,6 +454,7 @@ class GlDevice : public DeviceBase {
     glBlitFramebuffer(s.left, s.top, s.right, s.bottom, d.left, d.top, d.right, d.bottom, GL_COLOR_BUFFER_BIT,
                       filter == D3DTEXF_LINEAR ? GL_LINEAR : GL_NEAREST);
     boundFbo_ = ~0u;
+    stateDirty_ = true;
     return GlError();
   }
 
