@@ -8,7 +8,7 @@ using namespace plat::gfx;
 
 TDGBufferBase::TDGBufferBase(TDGCarad& device, const std::string&, const std::string& name, D3DPOOL pool,
                              uint32_t usage, uint32_t stride, uint32_t count)
-    : device_(device), name_(name), pool_(pool), usage_(usage), stride_(stride), count_(count) {}
+    : device_(device), deviceLife_(device.LifeToken()), name_(name), pool_(pool), usage_(usage), stride_(stride), count_(count) {}
 
 TDGBufferBase::~TDGBufferBase() = default;
 
@@ -97,7 +97,7 @@ TDGVertexBuffer::TDGVertexBuffer(TDGCarad& device, const std::string& name, D3DP
 TDGVertexBuffer::~TDGVertexBuffer() {
   Unlock();
   buffer_.reset();
-  device_.UnregisterResource(id_);
+  if (!deviceLife_.expired()) device_.UnregisterResource(id_);
 }
 
 bool TDGVertexBuffer::CreateBuffer() {
@@ -121,7 +121,7 @@ TDGIndexBuffer::TDGIndexBuffer(TDGCarad& device, const std::string& name, D3DPOO
 TDGIndexBuffer::~TDGIndexBuffer() {
   Unlock();
   buffer_.reset();
-  device_.UnregisterResource(id_);
+  if (!deviceLife_.expired()) device_.UnregisterResource(id_);
 }
 
 bool TDGIndexBuffer::CreateBuffer() {

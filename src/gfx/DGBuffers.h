@@ -3,6 +3,7 @@
 // after a reset or a mode change (their owners refill them every frame); managed and
 // system-memory buffers keep a copy of their contents across a mode change.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,7 @@ class TDGBufferBase {
   void Register(const char* className);
 
   TDGCarad& device_;
+  std::weak_ptr<const int> deviceLife_;
   std::string name_;
   int32_t id_ = -1;
   plat::gfx::D3DPOOL pool_;

@@ -77,7 +77,7 @@ TDGCarad::~TDGCarad() {
   // Resources still registered are reported and their device objects freed; the resource
   // objects themselves belong to their owners and must not be touched after this.
   for (TDGResourceDesc& r : resources_) {
-    Log.Detail(Format("ID %d(%s) のDGCaradリソースは、明示的に解放されていません", r.ID, r.ClassName.c_str()));
+    Log.Warn(Format("ID %d(%s) のDGCaradリソースは、明示的に解放されていません", r.ID, r.ClassName.c_str()));
     if (r.OnReleaseAll) r.OnReleaseAll();
   }
   resources_.clear();

@@ -113,6 +113,8 @@ class TDGCarad {
   void ReleaseAllResources();
   void RestoreAllResources();
   size_t ResourceCount() const { return resources_.size(); }
+  // Expires when this device is destroyed; resources outliving it then leave it alone.
+  std::weak_ptr<const int> LifeToken() const { return lifeToken_; }
 
   // The current device, or null between release and creation.
   dg::Device* D3DDevice() const { return hasDevice_ ? direct3d_.get() : nullptr; }
@@ -148,6 +150,7 @@ class TDGCarad {
   dg::D3DFORMAT backBufferFormat_ = dg::D3DFMT_UNKNOWN;
   std::vector<TDGResourceDesc> resources_;
   int32_t nextId_ = 0;
+  std::shared_ptr<const int> lifeToken_ = std::make_shared<const int>(0);
 };
 
 #include "gfx/DGBuffers.h"

@@ -115,7 +115,7 @@ std::vector<D3DFORMAT> TDGTexture::OpaqueFormats() {
 
 TDGTexture::TDGTexture(TDGCarad& device, std::vector<D3DFORMAT> formats, uint32_t usage, D3DPOOL pool,
                        uint32_t mipLevels, const std::string& name)
-    : device_(device), name_(name), formats_(std::move(formats)), usage_(usage), pool_(pool), mipLevels_(mipLevels) {
+    : device_(device), deviceLife_(device.LifeToken()), name_(name), formats_(std::move(formats)), usage_(usage), pool_(pool), mipLevels_(mipLevels) {
   id_ = device_.RegisterResource(
       this, "TDGTexture", name_, [this] { OnReleaseAll(); }, [this] { OnRestoreAll(); }, [this] { OnLost(); },
       [this] { OnReset(); });
@@ -123,7 +123,7 @@ TDGTexture::TDGTexture(TDGCarad& device, std::vector<D3DFORMAT> formats, uint32_
 
 TDGTexture::~TDGTexture() {
   ReleaseTexture();
-  device_.UnregisterResource(id_);
+  if (!deviceLife_.expired()) device_.UnregisterResource(id_);
 }
 
 D3DFORMAT TDGTexture::ChooseFormat() {

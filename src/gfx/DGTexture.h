@@ -74,6 +74,7 @@ class TDGTexture {
   void SaveBackup();
 
   TDGCarad& device_;
+  std::weak_ptr<const int> deviceLife_;
   int32_t id_ = -1;
   std::string name_;
   std::vector<plat::gfx::D3DFORMAT> formats_;

@@ -288,6 +288,19 @@ TEST_F(DeviceLayer, BuffersKeepManagedContentsAndCheckIndexRanges) {
   EXPECT_TRUE(dyn.Buffer());
 }
 
+TEST(DeviceLayerLifetime, ResourcesMayOutliveTheirDevice) {
+  auto carad = std::make_unique<TDGCarad>(CreateNullDevice());
+  ASSERT_TRUE(carad->Loaded(64, 48));
+  auto tex = std::make_unique<TDGTexture>(*carad, TDGTexture::AlphaFormats(), 0, D3DPOOL_MANAGED, 1, "late");
+  ASSERT_TRUE(tex->SetSize(4, 4));
+  auto vb = std::make_unique<TDGVertexBuffer>(*carad, "late", D3DPOOL_MANAGED, D3DFVF_XYZRHW, 0, 16, 4);
+  carad.reset();  // reports both as not released and frees their device objects
+  EXPECT_FALSE(tex->Texture());
+  EXPECT_FALSE(vb->Buffer());
+  tex.reset();
+  vb.reset();
+}
+
 TEST_F(DeviceLayer, ModesAreMatchedExactly) {
   EXPECT_TRUE(carad->IsModeSupported(0, 640, 480, 60, D3DFMT_X8R8G8B8));
   EXPECT_TRUE(carad->IsModeSupported(0, 1280, 960, 60, D3DFMT_R5G6B5));
