@@ -453,11 +453,15 @@ TEST_F(GlDeviceTest, MakingResourcesBetweenDrawsKeepsTheBoundTexture) {
 }
 
 // Not a check: renders a BMP through the whole path and saves the screenshot, for a person
-// to look at. VL_GFX_DIAG_BMP picks the image (default: a generated test card).
+// to look at. VL_GFX_DIAG_BMP picks a BMP file, VL_GFX_DIAG_ARCHIVE and VL_GFX_DIAG_ENTRY an
+// archive entry (default: a generated test card).
 TEST_F(GlDeviceTest, DiagnosticSceneScreenshot) {
   TDGTexture tex(*carad, TDGTexture::AlphaFormats(), 0, D3DPOOL_MANAGED, 1, "diag");
   if (const char* bmp = std::getenv("VL_GFX_DIAG_BMP")) {
     ASSERT_TRUE(tex.LoadFromFile(bmp));
+  } else if (const char* archive = std::getenv("VL_GFX_DIAG_ARCHIVE")) {
+    const char* entry = std::getenv("VL_GFX_DIAG_ENTRY");
+    ASSERT_TRUE(tex.LoadFromArchive(archive, entry ? entry : ""));
   } else {
     std::vector<uint32_t> card;
     for (int y = 0; y < 32; ++y)
@@ -478,7 +482,8 @@ TEST_F(GlDeviceTest, DiagnosticSceneScreenshot) {
   SetBlend(d, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA);
   SetFilter(d, D3DTEXF_POINT);
   d.SetTexture(0, tex.Texture());
-  DrawQuad(d, 64, 48, 64 + tex.Width() * 4.0f, 48 + tex.Height() * 4.0f, 0xFFFFFFFF, 0, 0, tex.MaxU(), tex.MaxV());
+  const float zoom = std::min(4.0f, std::min(320.0f / static_cast<float>(tex.Width()), 240.0f / static_cast<float>(tex.Height())));
+  DrawQuad(d, 64, 48, 64 + tex.Width() * zoom, 48 + tex.Height() * zoom, 0xFFFFFFFF, 0, 0, tex.MaxU(), tex.MaxV());
   SetFilter(d, D3DTEXF_LINEAR);
   DrawQuad(d, 400, 300, 400 + tex.Width() * 2.0f, 300 + tex.Height() * 2.0f, 0x80FFFFFF, 0, 0, tex.MaxU(), tex.MaxV());
   ASSERT_TRUE(carad->SaveScreenshot("gfx_diag.bmp"));
@@ -487,7 +492,7 @@ TEST_F(GlDeviceTest, DiagnosticSceneScreenshot) {
   // The stand-in frame the window shows until sprites exist: texel (1, 2) lands at
   // logical (100 + 2, 100 + 4) at zoom 2.
   DrawDiagnosticFrame(*carad, &tex, 100, 100, 2, 0xFF000000);
-  EXPECT_EQ(ReadBack()[105 * 640 + 103], tex.ReadPixel(1, 2));
+  if ((tex.ReadPixel(1, 2) >> 24) == 255) EXPECT_EQ(ReadBack()[105 * 640 + 103], tex.ReadPixel(1, 2));
 }
 
 }  // namespace
