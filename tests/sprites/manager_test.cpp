@@ -161,6 +161,28 @@ TEST_F(SpritePass, EqualStateSpritesShareOneDrawAndChangesSplitRuns) {
   }
 }
 
+TEST_F(SpritePass, HiddenSpritesAreLeftOutButTransparentOnesDraw) {
+  Make(640, 480, false, false);
+  Sprite(20000).SetColorComponent(0, 0);  // alpha 0: still drawn, invisibly
+  Sprite(20000).Visible = false;
+  TSpriteGroup group;
+  TSpriteEX& member = Sprite(20000);
+  TSpriteEX& hiddenMember = Sprite(20000);
+  hiddenMember.Visible = false;
+  group.Members = {&member, &hiddenMember};
+  mgr->Clear();
+  mgr->Add(*sprites[0]);
+  mgr->Add(*sprites[1]);
+  mgr->Add(group);
+  EXPECT_EQ(mgr->List(), (std::vector<TSpriteEX*>{sprites[0].get(), &member}));
+  mgr->Sort();
+  mgr->BuildVertices();
+  rec->ClearLog();
+  mgr->Draw();
+  ASSERT_EQ(rec->Draws().size(), 1u);
+  EXPECT_EQ(rec->Draws()[0].primCount, 4u);
+}
+
 TEST_F(SpritePass, SortPutsTheDeepestFirst) {
   for (uint16_t d : {5, 900, 3, 60000, 900, 25601, 0, 17100}) Sprite(d, static_cast<uint8_t>(1 + d % 5));
   Frame(false);
