@@ -5,8 +5,10 @@
 // reduced soft layers and the back buffer), capture the screen for distortion and lens
 // sprites, and build the glow and blur textures.
 //
-// Calling order in one frame: Clear before the objects' update; Add for every sprite drawn;
-// then Sort, BuildVertices, the 3D scene, Draw, optionally DrawHitAreas, end of scene, present.
+// Calling order in one frame: Clear before the objects' update; Add for every sprite drawn
+// (and AddLayerMarkers); then Sort, BuildVertices, the 3D scene, Draw, optionally
+// DrawHitAreas, end of scene, present. The manager's targets live on the device layer: free
+// the manager before the TDGCarad, and call RestoreTargets after a mode change.
 #include <cstdint>
 #include <memory>
 #include <string>
