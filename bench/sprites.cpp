@@ -1,7 +1,8 @@
 // The sprite manager's cost: CPU only (2000 sprites on the null device: list, sort, vertex
 // stream and state runs) and the full sprite pass on OpenGL at 640 x 480 (500 sprites in the
 // soft alpha layer, 500 in the soft additive layer, 1000 on the screen, both captures, glow
-// with six passes, four full-screen composites, present and finish).
+// with six passes, four full-screen composites, present and finish). The OpenGL cases report
+// the CPU time of all threads (llvmpipe renders on worker threads) beside the wall time.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
@@ -155,7 +156,7 @@ void BM_SpritePassGl640(benchmark::State& state) {
     Frame(s, true);
   }
 }
-BENCHMARK(BM_SpritePassGl640)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_SpritePassGl640)->Unit(benchmark::kMillisecond)->MinTime(2.0)->MeasureProcessCPUTime()->UseRealTime();
 
 // The sprite lab scene at 640 x 480, for a look at it (VL_BENCH_SCREENSHOT=... also saves it).
 void BM_SpriteLab640(benchmark::State& state) {
@@ -182,7 +183,7 @@ void BM_SpriteLab640(benchmark::State& state) {
     lab.Render();
   }
 }
-BENCHMARK(BM_SpriteLab640)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SpriteLab640)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 }  // namespace
 BENCHMARK_MAIN();
