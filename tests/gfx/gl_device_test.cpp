@@ -452,6 +452,49 @@ TEST_F(GlDeviceTest, MakingResourcesBetweenDrawsKeepsTheBoundTexture) {
   EXPECT_EQ(ReadBack()[4 * 64 + 20] & 0xFFFFFF, 0x00FF00u);
 }
 
+TEST_F(GlDeviceTest, DistortionStageShiftsTheScreenLookupByRedAndGreen) {
+  // Stage 1 bump-maps with a 1 x 1 distortion texture; stage 2 doubles a 4-texel strip read
+  // through the second coordinate set, moved by (strength x red, strength x green).
+  TDGTexture strip(*carad, TDGTexture::AlphaFormats(), 0, D3DPOOL_MANAGED, 1, "strip");
+  ASSERT_TRUE(strip.SetSize(4, 1));
+  Fill(strip, {0xFF101010, 0xFF404040, 0xFF707070, 0xFFA0A0A0});
+  TDGTexture bump(*carad, TDGTexture::AlphaFormats(), 0, D3DPOOL_MANAGED, 1, "bump");
+  ASSERT_TRUE(bump.SetSize(1, 1));
+  Device& d = D();
+  ModulateStage(d);
+  d.SetRenderState(D3DRS_ALPHABLENDENABLE, 0);
+  d.SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_BUMPENVMAP);
+  d.SetTextureStageState(1, D3DTSS_TEXCOORDINDEX, 0);
+  d.SetTextureStageState(2, D3DTSS_COLOROP, D3DTOP_MODULATE2X);
+  d.SetTextureStageState(2, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+  d.SetTextureStageState(2, D3DTSS_COLORARG2, D3DTA_CURRENT);
+  d.SetTextureStageState(2, D3DTSS_TEXCOORDINDEX, 1);
+  const float strength = 0.25f;
+  uint32_t bits;
+  std::memcpy(&bits, &strength, 4);
+  d.SetTextureStageState(1, D3DTSS_BUMPENVMAT00, bits);
+  d.SetTextureStageState(1, D3DTSS_BUMPENVMAT11, bits);
+  d.SetTexture(0, nullptr);
+  d.SetTexture(1, bump.Texture());
+  d.SetTexture(2, strip.Texture());
+  struct Case {
+    uint32_t bumpTexel;
+    uint32_t expected;  // grey level at pixel (1, 4)
+  };
+  for (const Case c : {Case{0xFF000000, 0x20}, Case{0xFFFF0000, 0x80}}) {
+    bump.FillRect(nullptr, c.bumpTexel, false);
+    d.Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1, 0);
+    const SpriteVertex tl{0, 0, 1, 1, 0xFFFFFFFF, 0, 0, 0, 0, 0}, tr{8, 0, 1, 1, 0xFFFFFFFF, 0, 1, 0, 1, 0},
+        bl{0, 8, 1, 1, 0xFFFFFFFF, 0, 0, 1, 0, 1}, br{8, 8, 1, 1, 0xFFFFFFFF, 0, 1, 1, 1, 1};
+    const SpriteVertex quad[6] = {tl, tr, bl, tr, bl, br};
+    d.SetFVF(kSpriteFvf);
+    ASSERT_EQ(d.DrawPrimitiveUP(D3DPT_TRIANGLELIST, 2, quad, sizeof(SpriteVertex)), D3D_OK);
+    EXPECT_NEAR(static_cast<int>(ReadBack()[4 * 64 + 1] & 255), static_cast<int>(c.expected), 1) << std::hex << c.bumpTexel;
+  }
+  d.SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_DISABLE);
+  d.SetTextureStageState(2, D3DTSS_COLOROP, D3DTOP_DISABLE);
+}
+
 // Not a check: renders a BMP through the whole path and saves the screenshot, for a person
 // to look at. VL_GFX_DIAG_BMP picks a BMP file, VL_GFX_DIAG_ARCHIVE and VL_GFX_DIAG_ENTRY an
 // archive entry (default: a generated test card).
