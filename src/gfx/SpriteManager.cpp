@@ -567,6 +567,12 @@ void TSpriteEXManager::Draw() {
     device_.SaveScreenshot(screenshotName_);
     screenshotRequested_ = false;
   }
+  // Let go of the pass's targets and vertex stream, so a device reset between frames finds
+  // no default-pool object still bound.
+  Device* d = device_.D3DDevice();
+  for (uint32_t s = 0; s < 3; ++s) d->SetTexture(s, nullptr);
+  d->SetStreamSource(0, nullptr, 0, 0);
+  textureKnown_ = false;
 }
 
 void TSpriteEXManager::DrawHitAreas() {

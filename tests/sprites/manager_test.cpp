@@ -241,6 +241,18 @@ TEST_F(SpritePass, LensLookupAndTopSqueeze) {
   EXPECT_FLOAT_EQ(e[5].V2, 1.0f);
 }
 
+TEST_F(SpritePass, TargetsComeBackAfterADeviceReset) {
+  TSpriteEX& deep = Sprite(60000);
+  Sprite(100);
+  Frame();
+  ASSERT_TRUE(carad->ResetDevice());
+  Frame();
+  const uint32_t soft = Id(mgr->SoftAlphaLayer());  // the recreated layer
+  EXPECT_EQ(TargetOf(Position(deep)), soft);
+  EXPECT_EQ(Count("StretchRect"), 2 + 1 + 3);
+  EXPECT_GT(rec->Draws().size(), 0u);
+}
+
 TEST_F(SpritePass, TargetSizeFollowsTheBackBuffer) {
   struct Case {
     int w, h;
