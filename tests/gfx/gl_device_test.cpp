@@ -495,6 +495,28 @@ TEST_F(GlDeviceTest, DistortionStageShiftsTheScreenLookupByRedAndGreen) {
   d.SetTextureStageState(2, D3DTSS_COLOROP, D3DTOP_DISABLE);
 }
 
+TEST_F(GlDeviceTest, AlphaTestComparesEightBitAlphaWithTheReference) {
+  Device& d = D();
+  ModulateStage(d);
+  d.SetRenderState(D3DRS_ALPHABLENDENABLE, 0);
+  d.SetRenderState(D3DRS_ALPHATESTENABLE, 1);
+  d.SetRenderState(D3DRS_ALPHAREF, 128);
+  d.SetTexture(0, nullptr);
+  struct Case {
+    uint32_t func, alpha;
+    bool drawn;
+  };
+  for (const Case c : {Case{D3DCMP_GREATER, 128, false}, Case{D3DCMP_GREATER, 129, true},
+                       Case{D3DCMP_GREATEREQUAL, 128, true}, Case{D3DCMP_LESS, 127, true},
+                       Case{D3DCMP_LESS, 128, false}}) {
+    d.SetRenderState(D3DRS_ALPHAFUNC, c.func);
+    d.Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1, 0);
+    DrawQuad(d, 0, 0, 8, 8, (c.alpha << 24) | 0xFFFFFF);
+    EXPECT_EQ((ReadBack()[2 * 64 + 2] & 255) == 255, c.drawn) << c.func << " " << c.alpha;
+  }
+  d.SetRenderState(D3DRS_ALPHATESTENABLE, 0);
+}
+
 // Not a check: renders a BMP through the whole path and saves the screenshot, for a person
 // to look at. VL_GFX_DIAG_BMP picks a BMP file, VL_GFX_DIAG_ARCHIVE and VL_GFX_DIAG_ENTRY an
 // archive entry (default: a generated test card).
