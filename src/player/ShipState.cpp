@@ -1,0 +1,11 @@
+#include "player/ShipState.h"
+
+#include "input/Inputs.h"
+
+int32_t BoostState = kCruise;
+bool ButtonLatch[3] = {};
+
+void ClearShipLatches() {
+  for (bool& l : ButtonLatch) l = false;
+  for (int i = 0; i < 8; ++i) InputLatch[i] = false;
+}
