@@ -455,19 +455,8 @@ void ShotFire(cairo_t* cr, const Rect& r) {
   P::Glow(cr, cx, cy, 12, Hex(0x5FD8FF), 0.9);
   cairo_save(cr);
   cairo_translate(cr, cx, cy);
-  for (const auto& [sx, sy, a] : {std::tuple{2.0, 23.0, 1.0}, std::tuple{12.0, 2.4, 1.0}, std::tuple{7.0, 7.0, 0.9}}) {
-    cairo_save(cr);
-    cairo_scale(cr, sx, sy);
-    cairo_pattern_t* g = cairo_pattern_create_radial(0, 0, 0, 0, 0, 1);
-    cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 1, a);
-    cairo_pattern_add_color_stop_rgba(g, 0.4, 0.45, 0.9, 1, a * 0.6);
-    cairo_pattern_add_color_stop_rgba(g, 1, 0.1, 0.4, 1, 0);
-    cairo_set_source(cr, g);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-    cairo_fill(cr);
-    cairo_pattern_destroy(g);
-    cairo_restore(cr);
-  }
+  for (const auto& [sx, sy, a] : {std::tuple{2.0, 23.0, 1.0}, std::tuple{12.0, 2.4, 1.0}, std::tuple{7.0, 7.0, 0.9}})
+    P::BlueEllipseGlow(cr, sx, sy, a, 0.4, 0.6);
   cairo_restore(cr);
   P::Glow(cr, cx, cy, 4, Hex(0xFFFFFF), 1.0);
 }
@@ -560,19 +549,8 @@ void YarareZako(cairo_t* cr, const Rect& r) {
 void BeamFlag(cairo_t* cr, const Rect& r) {
   cairo_save(cr);
   cairo_translate(cr, r.x + r.w / 2.0, r.y + r.h / 2.0);
-  for (const auto& [rx, ry, a] : {std::tuple{38.0, 78.0, 0.55}, std::tuple{16.0, 70.0, 0.9}, std::tuple{6.0, 56.0, 1.0}}) {
-    cairo_save(cr);
-    cairo_scale(cr, rx, ry);
-    cairo_pattern_t* g = cairo_pattern_create_radial(0, 0, 0, 0, 0, 1);
-    cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 1, a);
-    cairo_pattern_add_color_stop_rgba(g, 0.45, 0.45, 0.92, 1, a * 0.55);
-    cairo_pattern_add_color_stop_rgba(g, 1, 0.1, 0.45, 1, 0);
-    cairo_set_source(cr, g);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-    cairo_fill(cr);
-    cairo_pattern_destroy(g);
-    cairo_restore(cr);
-  }
+  for (const auto& [rx, ry, a] : {std::tuple{38.0, 78.0, 0.55}, std::tuple{16.0, 70.0, 0.9}, std::tuple{6.0, 56.0, 1.0}})
+    P::BlueEllipseGlow(cr, rx, ry, a, 0.45, 0.55);
   cairo_restore(cr);
 }
 

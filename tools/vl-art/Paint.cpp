@@ -106,4 +106,18 @@ void Premultiply(art::Canvas& c, int x, int y, int w, int h) {
   }
 }
 
+void BlueEllipseGlow(cairo_t* cr, double rx, double ry, double a, double mid, double midAlpha) {
+  cairo_save(cr);
+  cairo_scale(cr, rx, ry);
+  cairo_pattern_t* g = cairo_pattern_create_radial(0, 0, 0, 0, 0, 1);
+  cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 1, a);
+  cairo_pattern_add_color_stop_rgba(g, mid, 0.45, 0.9, 1, a * midAlpha);
+  cairo_pattern_add_color_stop_rgba(g, 1, 0.1, 0.4, 1, 0);
+  cairo_set_source(cr, g);
+  cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+  cairo_fill(cr);
+  cairo_pattern_destroy(g);
+  cairo_restore(cr);
+}
+
 }  // namespace vlart::paint

@@ -25,6 +25,10 @@ void Light(cairo_t* cr, double x, double y, double r, const art::Rgba& c);
 void Glow(cairo_t* cr, double x, double y, double r, const art::Rgba& c, double a0);
 
 // Multiplies the colour (not the alpha) of every pixel of the rectangle by k.
+// A soft blue-white ellipse of radii (rx, ry) centred on the current origin: white at the
+// centre, cyan at `mid` of the radius, fading to transparent blue; `a` scales the opacity.
+void BlueEllipseGlow(cairo_t* cr, double rx, double ry, double a, double mid, double midAlpha);
+
 void Darken(cairo_surface_t* s, int x, int y, int w, int h, double k);
 // Turns straight colour into premultiplied colour in the rectangle, for sprites drawn with
 // the premultiplied blend (source one, destination inverse source alpha).
