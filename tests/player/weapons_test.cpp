@@ -217,3 +217,32 @@ TEST(Blade, RetryResetKeepsTheVariantFlagSet) {
 }
 
 }  // namespace
+
+namespace {
+
+// The same input script gives the same world, update for update, for both ships.
+template <class Ship>
+uint64_t ScriptedRunHash(int updates) {
+  ShipWorld s;
+  uint32_t seed = 12345;
+  for (int f = 0; f < updates; f += 10) {
+    seed = seed * 1664525u + 1013904223u;
+    const uint32_t r = seed >> 8;
+    s.Set(f, f + 9,
+          {.X = static_cast<int8_t>(int(r % 3) - 1), .Y = static_cast<int8_t>(int((r >> 2) % 3) - 1),
+           .Shot = (r & 64) != 0, .Missile = (r % 97) == 0, .Boost = (r & 1024) != 0});
+  }
+  s.MakeShip<Ship>();
+  for (int f = 0; f < updates; ++f) {
+    if (f % 50 == 0) AddDummy(s.W(), ObjKind::Enemy, 500 + f % 100, 100 + (f * 7) % 300, 40, 200, 60);
+    s.Run(1);
+  }
+  return s.W().StateHash();
+}
+
+TEST(ShipDeterminism, SameScriptSameWorld) {
+  EXPECT_EQ(ScriptedRunHash<TJiki>(2000), ScriptedRunHash<TJiki>(2000));
+  EXPECT_EQ(ScriptedRunHash<TJiki2>(2000), ScriptedRunHash<TJiki2>(2000));
+}
+
+}  // namespace
