@@ -45,7 +45,10 @@ TEST(ShipDrawGl, BothShipsAppearOnTheScreenshot) {
     w.SetPlayer(b);
     r->SetStartPose(false);
     b->SetStartPose(false);
-    for (int i = 0; i < 3; ++i) {
+    // Both ships hold the shot button: the rifle fires and the blade swings its first slash.
+    w.ReplayPlaying = true;
+    for (int f = 0; f < kReplayCapacity; ++f) w.Replay.Button[0][f] = true;
+    for (int i = 0; i < 7; ++i) {
       shell->Update();
       shell->Draw();
     }
