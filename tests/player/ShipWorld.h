@@ -98,7 +98,10 @@ class Dummy : public TOBJ {
     if (o.Kind == ObjKind::PlayerMissile) ++MissileHits;
     if (o.Kind != ObjKind::Player) return;
     if (TakeBladeHit(*this, o)) Cuts.push_back({o.Damage, HitSerial});
-    if (Graze.Touch(w_, *this, o)) ++Grazes;
+    if (Graze.Touch(w_, *this, o)) {
+      ++Grazes;
+      if (GrazeTally) ++*GrazeTally;
+    }
     if (DieOnBodyTouch && o.Touched[jikirig::kBodyJoint]) Kill();
   }
 
@@ -108,6 +111,7 @@ class Dummy : public TOBJ {
   std::vector<Cut> Cuts;
   int MissileHits = 0;
   int Grazes = 0;
+  int* GrazeTally = nullptr;  // outlives the object (a bullet that dies is freed)
   bool DieOnBodyTouch = false;
   TGrazeLatch Graze;
 

@@ -102,11 +102,15 @@ TEST(Graze, PaysOncePerFortyUpdatesPerObjectAndBeforeAHit) {
     s.Run(1);
     Dummy* b = AddDummy(s.W(), ObjKind::EnemyBullet, ship->X + c.dx, ship->Y, 6, 10);
     b->DieOnBodyTouch = true;
+    int grazes = 0;
+    b->GrazeTally = &grazes;
+    const ObjectHandle h = b->Handle();
     const int32_t score = s.W().GameScore;
     s.Run(c.updates);
-    EXPECT_EQ(b->Grazes, c.wantGrazes);
+    EXPECT_EQ(grazes, c.wantGrazes);
     EXPECT_EQ(s.W().GameScore - score, 500 * c.wantGrazes);
-    EXPECT_EQ(b->Dead || s.W().Resolve(b->Handle()) == nullptr, c.wantDead);
+    const TOBJ* left = s.W().Resolve(h);
+    EXPECT_EQ(left == nullptr || left->Dead, c.wantDead);
   }
 }
 
