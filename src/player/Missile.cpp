@@ -226,6 +226,17 @@ TSmoke::TSmoke(TOBJList& W, int32_t PX, int32_t PY, int32_t Angle, ObjectHandle 
   CutCell(s, w_.Textures.Get("jiki.bmp"), jikirig::kSmokePuff);
   s.MovePivot(16.0f, 16.0f);
   s.Visible = false;
+  // Smoke colour of the stage's light.
+  uint32_t rgb = 0xAA8800;
+  switch (W.StageIndex) {
+    case 1: rgb = 0x88FF22; break;
+    case 2: case 3: rgb = 0xFFFDBE; break;
+    case 4: rgb = 0x95D1D8; break;
+    default: break;
+  }
+  s.SetColorComponent(static_cast<uint8_t>(rgb >> 16), 1);
+  s.SetColorComponent(static_cast<uint8_t>(rgb >> 8), 2);
+  s.SetColorComponent(static_cast<uint8_t>(rgb), 3);
   Joints[0]->MoveTo(static_cast<float>(PX), static_cast<float>(PY));
 }
 
@@ -260,7 +271,9 @@ void TSmoke::Move() {
   if (!older) s.Visible = false;
   if (f > 7 && f % 2 == 0) s.SetColorComponent(static_cast<uint8_t>(255 - fade * (f - 7)), 0);
   Joints[0]->SetZoom(std::max(Stretch * 2.0f, static_cast<float>(SortKey) / 16.0f), Stretch);
-  Joints[0]->SetAngle((dir + Spin) & 4095);
+  // The stretch lies along the trail; the spin only turns the round puff's picture, which
+  // a stretched quad cannot show, so the quad keeps the trail's direction.
+  Joints[0]->SetAngle(dir);
   Spin = (Spin + SpinStep) & 4095;
   Joints[0]->MoveBy(static_cast<float>(ScrollAtBirth - 5), 0.0f);
   Stretch += 0.01f + static_cast<float>(NextRandom(10)) * 0.001f;

@@ -48,6 +48,11 @@ TEST(ShipDrawGl, BothShipsAppearOnTheScreenshot) {
     // Both ships hold the shot button: the rifle fires and the blade swings its first slash.
     w.ReplayPlaying = true;
     for (int f = 0; f < kReplayCapacity; ++f) w.Replay.Button[0][f] = true;
+    if (std::getenv("VL_SHOT_SALVO")) {  // a look at the missiles and their smoke instead
+      for (bool& f : w.LockFree) f = true;
+      for (int f = 0; f < kReplayCapacity; ++f) w.Replay.Button[1][f] = f < 4;
+      for (int i = 0; i < 18; ++i) shell->Update();
+    }
     for (int i = 0; i < 7; ++i) {
       shell->Update();
       shell->Draw();
