@@ -1,15 +1,28 @@
 #include "app/ShellSettings.h"
 
-#include "world/Settings.h"
-
 namespace app {
+
+void ShellSettings::Bind(TSettings* world) {
+  if (world == shared_) return;
+  if (!world) {
+    own_ = *shared_;
+    shared_ = nullptr;
+    return;
+  }
+  const TSettings& now = Cfg();
+  world->FullScreen = now.FullScreen;
+  world->ColourMode = now.ColourMode;
+  world->ResolutionIndex = now.ResolutionIndex;
+  shared_ = world;
+}
 
 void ReadDisplaySettingsFromConfig(ShellSettings& settings) {
   const TDisplaySettings d = ::ReadDisplaySettings(".");
-  settings.FullScreen = d.FullScreen;
-  settings.ColourMode = d.ColourMode;
-  settings.ResolutionIndex = d.ResolutionIndex;
-  settings.ExEffects = d.ExEffects;
+  TSettings& s = settings.Cfg();
+  s.FullScreen = d.FullScreen;
+  s.ColourMode = d.ColourMode;
+  s.ResolutionIndex = d.ResolutionIndex;
+  s.ExEffects = d.ExEffects;
 }
 
 }  // namespace app

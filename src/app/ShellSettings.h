@@ -1,22 +1,49 @@
 #pragma once
-// The display and run settings the window reads and changes. Most are kept in the
-// configuration file; Fps and DisplayLost live only for the run.
+// The display and run settings the window reads and changes. The settings kept in the
+// configuration file have one home: the form's own copy until the world exists, then the
+// world's settings, which the world reads at creation and writes when it goes. Fps,
+// DisplayLost and ExEffectsActive live only for the run.
 #include <cstdint>
+
+#include "world/Settings.h"
 
 namespace app {
 
-struct ShellSettings {
-  bool FullScreen = true;
-  int32_t ColourMode = 1;       // 0: 16-bit colour, 1: 32-bit colour
-  int32_t ResolutionIndex = 1;  // index into kDisplayModes
-  bool ExEffects = true;
+class ShellSettings {
+ public:
+  ShellSettings() = default;
+  // A copy takes the values, never the binding.
+  ShellSettings(const ShellSettings& o)
+      : ExEffectsActive(o.ExEffectsActive), Fps(o.Fps), DisplayLost(o.DisplayLost), own_(o.Cfg()) {}
+  ShellSettings& operator=(const ShellSettings& o) {
+    if (this != &o) {
+      ExEffectsActive = o.ExEffectsActive;
+      Fps = o.Fps;
+      DisplayLost = o.DisplayLost;
+      Cfg() = o.Cfg();
+    }
+    return *this;
+  }
+
+  // The persisted settings in force (FullScreen, ColourMode, ResolutionIndex, ExEffects,
+  // Smoothing, BackgroundLayer, MusicOn, SoundOn and the rest of the file).
+  TSettings& Cfg() { return shared_ ? *shared_ : own_; }
+  const TSettings& Cfg() const { return shared_ ? *shared_ : own_; }
+
+  // Makes `world` the home of the persisted settings. The display mode in force (full screen,
+  // colour mode, resolution) is carried over, since the window may have fallen back to a
+  // window; the world keeps everything else it read. Bind(nullptr) copies the values back
+  // into the form's own copy (before the world goes).
+  void Bind(TSettings* world);
+  bool Bound() const { return shared_ != nullptr; }
+
   bool ExEffectsActive = true;  // fixed for the run when the world is created
-  bool Smoothing = false;       // sprite texture smoothing, toggled by F
-  bool BackgroundLayer = false; // cloud background layer, toggled by B
-  bool MusicOn = true;
-  bool SoundOn = true;
   int32_t Fps = 0;              // frames drawn in the last counted second
   bool DisplayLost = false;     // focus was lost; a resize in full screen re-enters it
+
+ private:
+  TSettings own_;
+  TSettings* shared_ = nullptr;
 };
 
 struct DisplayMode {

@@ -36,10 +36,10 @@ void TForm1::FormCreate() {
   framesRun_ = 0;
   drawnFrames_ = 0;
   lastFpsTime_ = 0;
-  settings_.MusicOn = settings_.SoundOn = true;
-  settings_.FullScreen = settings_.ExEffects = settings_.ExEffectsActive = true;
-  settings_.ColourMode = 1;
-  settings_.ResolutionIndex = kDefaultResolutionIndex;
+  settings_.Cfg().MusicOn = settings_.Cfg().SoundOn = true;
+  settings_.Cfg().FullScreen = settings_.Cfg().ExEffects = settings_.ExEffectsActive = true;
+  settings_.Cfg().ColourMode = 1;
+  settings_.Cfg().ResolutionIndex = kDefaultResolutionIndex;
   active_ = true;
   lastTime_ = 0;
   prevSkip_ = 1;
@@ -48,11 +48,11 @@ void TForm1::FormCreate() {
   periodIndex_ = 0;
 
   hooks_.ReadDisplaySettings(settings_);
-  if (settings_.ResolutionIndex < 0 || settings_.ResolutionIndex > 3) settings_.ResolutionIndex = kDefaultResolutionIndex;
+  if (settings_.Cfg().ResolutionIndex < 0 || settings_.Cfg().ResolutionIndex > 3) settings_.Cfg().ResolutionIndex = kDefaultResolutionIndex;
 
-  if (!(settings_.FullScreen && EnterFullScreen(settings_.ResolutionIndex, settings_.ColourMode))) {
-    settings_.FullScreen = false;
-    if (DesktopFormatUsable()) EnterWindowMode(settings_.ResolutionIndex);
+  if (!(settings_.Cfg().FullScreen && EnterFullScreen(settings_.Cfg().ResolutionIndex, settings_.Cfg().ColourMode))) {
+    settings_.Cfg().FullScreen = false;
+    if (DesktopFormatUsable()) EnterWindowMode(settings_.Cfg().ResolutionIndex);
     platform_.movie->SetVisible(false);
   }
 
@@ -99,10 +99,10 @@ void TForm1::TrackFocus() {
   if (!appActive && active_) {
     settings_.DisplayLost = true;
     if (world_->PausesOnFocusLoss()) world_->RequestPause();
-    if (settings_.MusicOn) world_->MuteMusic(true);
+    if (settings_.Cfg().MusicOn) world_->MuteMusic(true);
     active_ = false;
   } else if (appActive && !active_) {
-    if (settings_.MusicOn) world_->MuteMusic(false);
+    if (settings_.Cfg().MusicOn) world_->MuteMusic(false);
     active_ = true;
   }
 }
@@ -140,10 +140,20 @@ void TForm1::AppIdle() {
   const uint32_t period = NextPeriod();
   TrackFocus();
 
-  switch (renderer_->TestCooperativeLevel()) {
-    case IFrameRenderer::DeviceState::NeedsReset: renderer_->ResetDevice(); return;
-    case IFrameRenderer::DeviceState::Lost: return;
-    case IFrameRenderer::DeviceState::Ready: break;
+  try {
+    switch (renderer_->TestCooperativeLevel()) {
+      case IFrameRenderer::DeviceState::NeedsReset:
+        world_->ReleaseDeviceObjects();
+        renderer_->ResetDevice();
+        world_->RestoreDeviceObjects();
+        return;
+      case IFrameRenderer::DeviceState::Lost: return;
+      case IFrameRenderer::DeviceState::Ready: break;
+    }
+  } catch (const std::exception& e) {
+    plat::LogLine(std::string("device reset failed: ") + e.what());
+    Terminate();
+    return;
   }
 
   const uint32_t now = platform_.clock->NowMs();
@@ -158,7 +168,7 @@ void TForm1::AppIdle() {
     lastTime_ = now;
     RunBatch(n);
     if (!world_->SkipDraw()) {
-      if (!moviePlaying_) renderer_->DrawFrame(*world_);
+      if (!moviePlaying_) DrawWorld();
       ++drawnFrames_;
     }
     ++framesRun_;
@@ -172,11 +182,22 @@ void TForm1::AppIdle() {
   }
 }
 
+// A device error while drawing (the device layer halts on errors) ends the program like an
+// error inside an update.
+void TForm1::DrawWorld() {
+  try {
+    renderer_->DrawFrame(*world_);
+  } catch (const std::exception& e) {
+    plat::LogLine(std::string("drawing failed: ") + e.what());
+    Terminate();
+  }
+}
+
 void TForm1::FormKeyDown(plat::WindowKey key) {
   switch (key) {
     case plat::WindowKey::Escape: Terminate(); break;
-    case plat::WindowKey::B: settings_.BackgroundLayer = !settings_.BackgroundLayer; break;
-    case plat::WindowKey::F: settings_.Smoothing = !settings_.Smoothing; break;
+    case plat::WindowKey::B: settings_.Cfg().BackgroundLayer = !settings_.Cfg().BackgroundLayer; break;
+    case plat::WindowKey::F: settings_.Cfg().Smoothing = !settings_.Cfg().Smoothing; break;
     case plat::WindowKey::P:
       if (world_) world_->RequestScreenshot();
       break;
@@ -186,7 +207,7 @@ void TForm1::FormKeyDown(plat::WindowKey key) {
 void TForm1::FormResize() {
   if (world_ && platform_.window->IsFullScreen() && settings_.DisplayLost) {
     world_->ReleaseDeviceObjects();
-    EnterFullScreen(settings_.ResolutionIndex, settings_.ColourMode);
+    EnterFullScreen(settings_.Cfg().ResolutionIndex, settings_.Cfg().ColourMode);
     settings_.DisplayLost = false;
     world_->RestoreDeviceObjects();
   }
@@ -198,6 +219,7 @@ void TForm1::FormDestroy() {
   destroyed_ = true;
   settings_.DisplayLost = false;
   if (hooks_.DestroyScripts) hooks_.DestroyScripts();
+  settings_.Bind(nullptr);  // the world's settings go with it
   world_.reset();
   idleInstalled_ = false;
 }
@@ -206,14 +228,14 @@ void TForm1::ChangeDisplayMode(int32_t index, bool wantFullScreen, int32_t colou
   if (index < 0 || index > 3 || !world_) return;
   const DisplayMode m = ModeFor(index);
   if (wantFullScreen && platform_.window->IsModeSupported(m.width, m.height)) {
-    if (settings_.FullScreen != wantFullScreen || settings_.ColourMode != colour || settings_.ResolutionIndex != index) {
+    if (settings_.Cfg().FullScreen != wantFullScreen || settings_.Cfg().ColourMode != colour || settings_.Cfg().ResolutionIndex != index) {
       world_->ReleaseDeviceObjects();
       EnterFullScreen(index, colour);
       world_->RestoreDeviceObjects();
     }
     return;
   }
-  if (settings_.FullScreen != wantFullScreen || settings_.ResolutionIndex != index) {
+  if (settings_.Cfg().FullScreen != wantFullScreen || settings_.Cfg().ResolutionIndex != index) {
     if (!DesktopFormatUsable()) return;
     world_->ReleaseDeviceObjects();
     EnterWindowMode(index);

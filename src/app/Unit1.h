@@ -81,6 +81,7 @@ class TForm1 {
   bool Terminated() const { return terminated_; }
   bool MoviePlaying() const { return moviePlaying_; }
   IShellWorld* World() { return world_.get(); }
+  ShellSettings& Settings() { return settings_; }
   // Replaces how frames are drawn (the graphics device's renderer).
   void SetFrameRenderer(std::unique_ptr<IFrameRenderer> renderer);
 
@@ -101,6 +102,7 @@ class TForm1 {
   bool DesktopFormatUsable();
   bool EnterFullScreen(int32_t index, int32_t colour);
   void EnterWindowMode(int32_t index);
+  void DrawWorld();
 
   plat::Platform& platform_;
   ShellSettings& settings_;

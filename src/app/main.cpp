@@ -1,7 +1,11 @@
 // The game: one window, no command-line options. Runs until Esc or the window is closed.
-#include <cstdio>
+// VL_SPRITE_LAB=1 in the environment shows the sprite lab scene instead of the game.
+#include <cstdlib>
+#include <cstring>
 
-#include "app/Unit1.h"
+#include "app/GameApp.h"
+#include "audio/Sound.h"
+#include "gfx/DGWindowDevice.h"
 #include "platform/Platform.h"
 #include "platform/sys/Dialog.h"
 
@@ -16,8 +20,20 @@ int main() {
     plat::ShowMessage(app::GameTitle(), error);
     return 1;
   }
+  app::TGameAppOptions options;
+  options.Device = CreateWindowDevice(*platform.window, &error);
+  if (!options.Device || !options.Device->Loaded()) {
+    plat::ShowMessage(app::GameTitle(), error.empty() ? "the graphics device could not be created" : error);
+    return 1;
+  }
+  options.Sound = CreateGameSoundDevice();
+  const char* lab = std::getenv("VL_SPRITE_LAB");
+  options.SpriteLab = lab && std::strcmp(lab, "1") == 0;
+
+  app::TGameApp game(platform, std::move(options));
   app::ShellSettings settings;
-  app::TForm1 form(platform, settings);
+  app::TForm1 form(platform, settings, game.Hooks());
+  form.SetFrameRenderer(game.MakeRenderer());
   form.FormCreate();
   form.Run();
   return 0;

@@ -65,9 +65,9 @@ class Shell {
     platform_.movie = o.movie ? std::move(o.movie) : std::make_unique<plat::NullMovie>();
     app::TForm1Hooks hooks;
     hooks.ReadDisplaySettings = [s = o.fileSettings](app::ShellSettings& out) {
-      out.FullScreen = s.FullScreen;
-      out.ColourMode = s.ColourMode;
-      out.ResolutionIndex = s.ResolutionIndex;
+      out.Cfg().FullScreen = s.Cfg().FullScreen;
+      out.Cfg().ColourMode = s.Cfg().ColourMode;
+      out.Cfg().ResolutionIndex = s.Cfg().ResolutionIndex;
     };
     hooks.CreateWorld = [this](app::TForm1&) {
       auto w = std::make_unique<ScriptedWorld>();

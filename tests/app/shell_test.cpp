@@ -26,7 +26,7 @@ TEST(Shell, FocusLossPausesPlayAndMutesMusicUntilRegained) {
   for (const FocusCase& c : cases) {
     SCOPED_TRACE(c.name);
     Shell shell;
-    shell.settings().MusicOn = c.musicOn;
+    shell.settings().Cfg().MusicOn = c.musicOn;
     shell.world().pausesOnFocusLoss = c.playing;
     shell.Pass(0);
     shell.window().SetActive(false);
@@ -43,15 +43,15 @@ TEST(Shell, FocusLossPausesPlayAndMutesMusicUntilRegained) {
 
 TEST(Shell, WindowKeysActOncePerPress) {
   Shell shell;
-  const bool layer = shell.settings().BackgroundLayer;
-  const bool smoothing = shell.settings().Smoothing;
+  const bool layer = shell.settings().Cfg().BackgroundLayer;
+  const bool smoothing = shell.settings().Cfg().Smoothing;
   shell.window().PushEvent({plat::WindowEvent::Type::Key, plat::WindowKey::B});
   shell.window().PushEvent({plat::WindowEvent::Type::Key, plat::WindowKey::F});
   shell.window().PushEvent({plat::WindowEvent::Type::Key, plat::WindowKey::F});
   shell.window().PushEvent({plat::WindowEvent::Type::Key, plat::WindowKey::P});
   shell.form().PumpEvents();
-  EXPECT_NE(shell.settings().BackgroundLayer, layer);
-  EXPECT_EQ(shell.settings().Smoothing, smoothing);
+  EXPECT_NE(shell.settings().Cfg().BackgroundLayer, layer);
+  EXPECT_EQ(shell.settings().Cfg().Smoothing, smoothing);
   EXPECT_EQ(shell.world().screenshots, 1);
   EXPECT_FALSE(shell.form().Terminated());
   shell.window().PushEvent({plat::WindowEvent::Type::Key, plat::WindowKey::Escape});
@@ -162,14 +162,14 @@ TEST(Shell, StartUpEntersTheConfiguredDisplayMode) {
   for (const StartCase& c : cases) {
     SCOPED_TRACE(c.name);
     ShellOptions o;
-    o.fileSettings.FullScreen = c.fullScreen;
-    o.fileSettings.ResolutionIndex = c.resolutionIndex;
+    o.fileSettings.Cfg().FullScreen = c.fullScreen;
+    o.fileSettings.Cfg().ResolutionIndex = c.resolutionIndex;
     o.desktopWidth = c.desktopW;
     o.desktopHeight = c.desktopH;
     o.desktopFormat = c.desktopFormat;
     Shell shell(std::move(o));
     EXPECT_EQ(shell.window().IsFullScreen(), c.wantFull);
-    EXPECT_EQ(shell.settings().FullScreen, c.wantFull);
+    EXPECT_EQ(shell.settings().Cfg().FullScreen, c.wantFull);
     EXPECT_EQ(shell.window().CursorShown(), !c.wantFull);
     EXPECT_EQ(shell.window().ClientWidth(), c.width);
     EXPECT_EQ(shell.window().ClientHeight(), c.height);
@@ -199,7 +199,7 @@ TEST(Shell, ChangeDisplayModeRebuildsDeviceObjectsOnlyOnAChange) {
   for (const ModeChangeCase& c : cases) {
     SCOPED_TRACE(c.name);
     ShellOptions o;
-    o.fileSettings.FullScreen = false;
+    o.fileSettings.Cfg().FullScreen = false;
     o.desktopWidth = 1024;
     o.desktopHeight = 768;
     Shell shell(std::move(o));

@@ -1,5 +1,6 @@
 #include "HeadlessArgs.h"
 
+#include <algorithm>
 #include <charconv>
 #include <functional>
 
@@ -14,6 +15,33 @@ bool ParseCount(const std::string& text, int64_t& out) {
   return true;
 }
 
+bool ParseRange(const std::string& text, int lo, int hi, int& out) {
+  int64_t v = 0;
+  if (!ParseCount(text, v) || v < lo || v > hi) return false;
+  out = static_cast<int>(v);
+  return true;
+}
+
+// "N,M,..." of update counts, each > 0; kept sorted.
+bool ParseList(const std::string& text, std::vector<int64_t>& out) {
+  out.clear();
+  size_t start = 0;
+  while (start <= text.size()) {
+    const size_t comma = std::min(text.find(',', start), text.size());
+    int64_t v = 0;
+    if (!ParseCount(text.substr(start, comma - start), v) || v == 0) return false;
+    out.push_back(v);
+    start = comma + 1;
+  }
+  std::sort(out.begin(), out.end());
+  return !out.empty();
+}
+
+bool NotEmpty(const std::string& v, std::string& out) {
+  out = v;
+  return !v.empty();
+}
+
 struct Option {
   const char* name;
   const char* valueHint;  // null when the option takes no value
@@ -25,9 +53,53 @@ const std::vector<Option>& Options() {
   static const std::vector<Option> options = {
       {"--updates", "N", "run N world updates (default 600), then print the state line",
        [](const std::string& v, Args& a) { return ParseCount(v, a.updates); }},
+      {"--input", "FILE", "play the keys of a script (lines \"COUNT STICK [BUTTONS...]\")",
+       [](const std::string& v, Args& a) { return NotEmpty(v, a.inputFile); }},
+      {"--bot", "SEED", "a seeded random player presses the keys",
+       [](const std::string& v, Args& a) {
+         int64_t s = 0;
+         if (!ParseCount(v, s) || s > UINT32_MAX) return false;
+         a.bot = true;
+         a.botSeed = static_cast<uint32_t>(s);
+         return true;
+       }},
+      {"--gl", nullptr, "draw with OpenGL on a surfaceless context (else the null device)",
+       [](const std::string&, Args& a) { return a.gl = true; }},
+      {"--screenshot-at", "N,M,...", "save Screenshots/VLnnnnnn.BMP after these updates (needs --gl)",
+       [](const std::string& v, Args& a) { return ParseList(v, a.screenshotAt); }},
+      {"--sprite-lab", nullptr, "run the sprite lab scene for N updates and save its last frame",
+       [](const std::string&, Args& a) { return a.spriteLab = true; }},
+      {"--record", "FILE", "save what was played as a replay file",
+       [](const std::string& v, Args& a) { return NotEmpty(v, a.recordFile); }},
+      {"--replay", "FILE", "play a replay file back; fails when the result differs from the file's",
+       [](const std::string& v, Args& a) { return NotEmpty(v, a.replayFile); }},
+      {"--stage", "S", "start stage S (0..4) directly instead of the title",
+       [](const std::string& v, Args& a) { return ParseRange(v, 0, 4, a.stage); }},
+      {"--difficulty", "D", "difficulty 0..3 of a game started with --stage",
+       [](const std::string& v, Args& a) { return ParseRange(v, 0, 3, a.difficulty); }},
+      {"--ship", "rifle|blade", "ship of a game started with --stage",
+       [](const std::string& v, Args& a) {
+         a.ship = v == "rifle" ? 0 : v == "blade" ? 1 : -1;
+         return a.ship >= 0;
+       }},
+      {"--practice", nullptr, "the game started with --stage is a practice game",
+       [](const std::string&, Args& a) { return a.practice = true; }},
       {"--help", nullptr, "show this text", [](const std::string&, Args& a) { return a.help = true; }},
   };
   return options;
+}
+
+// Options that make no sense together, as the error to show; empty when the set is fine.
+std::string Conflicts(const Args& a) {
+  const int players = (a.bot ? 1 : 0) + (a.inputFile.empty() ? 0 : 1) + (a.replayFile.empty() ? 0 : 1);
+  if (players > 1) return "--input, --bot and --replay each choose the player; give only one";
+  if (!a.recordFile.empty() && !a.replayFile.empty()) return "--record and --replay cannot go together";
+  if ((a.difficulty >= 0 || a.ship >= 0 || a.practice) && a.stage < 0)
+    return "--difficulty, --ship and --practice need --stage";
+  if (!a.screenshotAt.empty() && !a.gl) return "--screenshot-at needs --gl (the null device has no picture)";
+  if (a.spriteLab && (players > 0 || !a.recordFile.empty() || a.stage >= 0 || !a.screenshotAt.empty()))
+    return "--sprite-lab takes only --updates";
+  return "";
 }
 
 }  // namespace
@@ -36,7 +108,7 @@ std::string Usage() {
   std::string u = "usage: vesperlance-headless [options]\n";
   for (const Option& o : Options()) {
     std::string left = std::string("  ") + o.name + (o.valueHint ? std::string(" ") + o.valueHint : "");
-    left.resize(left.size() < 18 ? 18 : left.size() + 1, ' ');
+    left.resize(left.size() < 30 ? 30 : left.size() + 1, ' ');
     u += left + o.help + "\n";
   }
   return u;
@@ -65,7 +137,8 @@ bool ParseArgs(const std::vector<std::string>& argv, Args& out, std::string& err
       return false;
     }
   }
-  return true;
+  error = Conflicts(out);
+  return error.empty();
 }
 
 }  // namespace headless

@@ -9,10 +9,22 @@ namespace headless {
 
 struct Args {
   int64_t updates = 600;  // world updates to run
+  std::string inputFile;  // scripted input
+  bool bot = false;
+  uint32_t botSeed = 0;
+  bool gl = false;                    // a real OpenGL device on a surfaceless context
+  std::vector<int64_t> screenshotAt;  // after these updates, ascending
+  bool spriteLab = false;
+  std::string recordFile, replayFile;
+  int stage = -1;                     // -1: the title, as the game starts
+  int difficulty = -1;                // -1: the world's default
+  int ship = -1;                      // 0 rifle, 1 blade, -1 the world's default
+  bool practice = false;
   bool help = false;
 };
 
-// False with `error` set for an unknown option, a missing value or a bad number.
+// False with `error` set for an unknown option, a missing value, a bad number or options
+// that cannot go together.
 bool ParseArgs(const std::vector<std::string>& argv, Args& out, std::string& error);
 std::string Usage();
 

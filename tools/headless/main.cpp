@@ -1,35 +1,130 @@
 // Runs the game's main loop without a screen: a fake clock that moves only when the loop
-// sleeps, null window and devices. Prints one state line at the end; exits non-zero on a
-// bad command line or when the world fails.
+// sleeps, the null window and, by default, the null graphics device (--gl: OpenGL on a
+// surfaceless context). The world reads and writes no configuration or score file, so a run
+// depends only on its command line. Prints one state line at the end; exits non-zero on a
+// bad command line (2), when the world fails (1) or when a replay ends differently from its
+// file (3).
 #include <cstdio>
+#include <filesystem>
+#include <memory>
 
 #include "HeadlessArgs.h"
-#include "app/Unit1.h"
+#include "ReplayFiles.h"
+#include "app/GameApp.h"
+#include "app/SpriteLabWorld.h"
+#include "gfx/DGWindowDevice.h"
+#include "gfx/SpriteLab.h"
 #include "platform/Platform.h"
+#include "platform/sys/Fs.h"
+#include "world/Bot.h"
+#include "world/ScriptedInput.h"
+#include "world/World.h"
+
+namespace {
+
+std::string Absolute(const std::string& path) {
+  if (path.empty()) return path;
+  std::error_code ec;
+  const std::filesystem::path p = std::filesystem::absolute(path, ec);
+  return ec ? path : p.string();
+}
+
+int Fail(const std::string& message, int code) {
+  std::fprintf(stderr, "%s\n", message.c_str());
+  return code;
+}
+
+int RunSpriteLab(const headless::Args& args) {
+  plat::SetCwdToExeDir();
+  TSpriteLabOptions o;
+  o.Frames = static_cast<int>(args.updates < 1 ? 1 : args.updates);
+  o.ScreenshotPath = app::NextScreenshotPath(".");
+  std::string error;
+  if (!RunSpriteLabHeadless(640, 480, o, &error)) return Fail("sprite lab: " + error, 1);
+  std::printf("sprite lab: %s\n", o.ScreenshotPath.c_str());
+  app::WorldSummary s;
+  s.frame = o.Frames;
+  std::printf("%s\n", app::FormatStateLine(s).c_str());
+  return 0;
+}
+
+// Starts the game the command line asks for, instead of the title.
+void StartStage(TOBJList& world, const headless::Args& args) {
+  if (args.difficulty >= 0) world.Difficulty = args.difficulty;
+  if (args.ship >= 0) world.ShipVariant = args.ship == 1;
+  world.Practice = args.practice;
+  world.KillAll();
+  world.Services.Flow->BeginLoading(world, static_cast<uint8_t>(args.stage), 0);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   headless::Args args;
   std::string error;
-  if (!headless::ParseArgs(std::vector<std::string>(argv + 1, argv + argc), args, error)) {
-    std::fprintf(stderr, "%s\n%s", error.c_str(), headless::Usage().c_str());
-    return 2;
-  }
+  if (!headless::ParseArgs(std::vector<std::string>(argv + 1, argv + argc), args, error))
+    return Fail(error + "\n" + headless::Usage(), 2);
   if (args.help) {
     std::fputs(headless::Usage().c_str(), stdout);
     return 0;
   }
+  // The window's start-up makes the game folder the current one; paths given here stay as meant.
+  args.inputFile = Absolute(args.inputFile);
+  args.recordFile = Absolute(args.recordFile);
+  args.replayFile = Absolute(args.replayFile);
+  if (args.spriteLab) return RunSpriteLab(args);
 
   plat::Platform platform = plat::CreateHeadless();
+  app::TGameAppOptions options;
+  options.Device = CreateHeadlessDevice(args.gl, 640, 480, &error);
+  if (!options.Device || !options.Device->Loaded()) return Fail("no graphics device: " + error, 1);
+  options.GameDir.clear();
+  if (!args.inputFile.empty()) {
+    auto script = std::make_unique<TScriptedInput>();
+    if (!script->LoadFile(args.inputFile, error)) return Fail(args.inputFile + ": " + error, 2);
+    options.Driver = std::move(script);
+  } else if (args.bot) {
+    options.Driver = std::make_unique<TBot>(args.botSeed);
+  }
+  headless::ReplayResult expected;
+  bool setupFailed = false;
+  options.OnWorld = [&](TGameWorldShell& shell) {
+    if (args.stage >= 0) StartStage(shell.World(), args);
+    if (!args.replayFile.empty() && !headless::LoadReplay(shell.World(), args.replayFile, expected, error))
+      setupFailed = true;
+  };
+
+  app::TGameApp game(platform, std::move(options));
   app::ShellSettings settings;
-  app::TForm1 form(platform, settings);
+  app::TForm1 form(platform, settings, game.Hooks());
+  form.SetFrameRenderer(game.MakeRenderer());
   form.FormCreate();
-  while (!form.Terminated() && form.UpdatesRun() < static_cast<uint64_t>(args.updates)) {
+  if (setupFailed) return Fail(error, 2);
+  if (!game.GameWorld()) return Fail("the world could not be created", 1);
+
+  size_t nextShot = 0;
+  const auto target = static_cast<uint64_t>(args.updates);
+  while (!form.Terminated() && form.UpdatesRun() < target) {
+    // Asked for before update N, the world saves the frame drawn after it.
+    while (nextShot < args.screenshotAt.size() && form.UpdatesRun() + 1 >= static_cast<uint64_t>(args.screenshotAt[nextShot])) {
+      form.FormKeyDown(plat::WindowKey::P);
+      ++nextShot;
+    }
     form.PumpEvents();
     form.AppIdle();
   }
   const bool failed = form.Terminated();
-  const app::WorldSummary summary = form.World() ? form.World()->Summary() : app::WorldSummary{};
+  TOBJList& world = game.GameWorld()->World();
+  const app::WorldSummary summary = game.GameWorld()->Summary();
+  int code = failed ? 1 : 0;
+  if (!failed && !args.recordFile.empty() && !headless::SaveReplay(world, args.stage, args.recordFile, error))
+    code = Fail(error, 1);
+  if (!failed && !args.replayFile.empty() && (world.GameScore != expected.score || world.TimeLeft != expected.time)) {
+    std::fprintf(stderr, "replay desync: score %d time %d, the file says score %d time %d\n", world.GameScore,
+                 world.TimeLeft, expected.score, expected.time);
+    code = 3;
+  }
   form.FormDestroy();
   std::printf("%s\n", app::FormatStateLine(summary).c_str());
-  return failed ? 1 : 0;
+  return code;
 }

@@ -1,0 +1,82 @@
+#include "ReplayFiles.h"
+
+#include <filesystem>
+#include <system_error>
+#include <unistd.h>
+
+#include "platform/sys/Fs.h"
+#include "world/World.h"
+
+namespace headless {
+namespace {
+
+// A fresh folder under the system's temporary folder, removed when this goes.
+class ScratchDir {
+ public:
+  ScratchDir() {
+    std::error_code ec;
+    path_ = (std::filesystem::temp_directory_path(ec) / ("vl-headless-" + std::to_string(::getpid()))).string();
+    std::filesystem::remove_all(path_, ec);
+    std::filesystem::create_directories(path_ + "/Replay", ec);
+  }
+  ~ScratchDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+  const std::string& Path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+}  // namespace
+
+bool SaveReplay(TOBJList& world, int stage, const std::string& path, std::string& error) {
+  TResultBlock h = world.ResultBlock;
+  std::copy(std::begin(world.Settings.PlayerName), std::end(world.Settings.PlayerName), h.PlayerName);
+  h.Score = world.GameScore;
+  h.Time = world.TimeLeft;
+  h.BoostType = static_cast<uint8_t>(world.Settings.BoostType);
+  h.ShipVariant = world.ShipVariant ? 1 : 0;
+  h.LastStage = static_cast<uint8_t>(stage < 0 ? 0 : stage);
+  h.Difficulty = world.Difficulty;
+  ScratchDir scratch;
+  const std::string name = world.Replay.SaveEpisodeFile(h, scratch.Path());
+  std::vector<uint8_t> bytes;
+  if (name.empty() || !plat::ReadFile(scratch.Path() + "/Replay/" + name, bytes)) {
+    error = "the replay could not be written";
+    return false;
+  }
+  if (!plat::WriteFileAtomic(path, bytes.data(), bytes.size())) {
+    error = "cannot write " + path;
+    return false;
+  }
+  return true;
+}
+
+bool LoadReplay(TOBJList& world, const std::string& path, ReplayResult& expected, std::string& error) {
+  std::vector<uint8_t> bytes;
+  if (!plat::ReadFile(plat::ResolvePath(path), bytes)) {
+    error = "cannot read " + path;
+    return false;
+  }
+  ScratchDir scratch;
+  const std::string name = "VL0000.vlr";
+  if (!plat::WriteFileAtomic(scratch.Path() + "/Replay/" + name, bytes.data(), bytes.size())) {
+    error = "cannot copy " + path + " to a scratch folder";
+    return false;
+  }
+  world.Replay.ScanFolder(scratch.Path());
+  if (world.Replay.EntryCount != 1 || !world.Replay.LoadFile(name, scratch.Path())) {
+    error = path + " is not a replay file or is damaged";
+    return false;
+  }
+  expected.score = world.Replay.Entries[0].Score;
+  expected.time = world.Replay.Entries[0].Time;
+  world.ShipVariant = world.Replay.RecShipVariant != 0;
+  world.Settings.BoostType = world.Replay.RecBoostType;
+  world.ReplayPlaying = true;
+  return true;
+}
+
+}  // namespace headless
