@@ -1,0 +1,50 @@
+# Runs the headless runner in one of these ways and checks what it prints:
+#   MODE=twice   ARGS twice: both runs print the same state line.
+#   MODE=input   ARGS with and without --input INPUT: same line on a second run, and a
+#                different one without the keys (they reach the world).
+#   MODE=replay  ARGS and PLAYER with --record, then ARGS with the file played back by
+#                --replay: same line.
+# EXE is the runner; WORK a scratch folder.
+separate_arguments(args UNIX_COMMAND "${ARGS}")
+set(line_re "^frame=[0-9]+ state=-?[0-9]+ stage=-?[0-9]+ score=-?[0-9]+ shield=-?[0-9]+ mothership=-?[0-9]+ missiles=-?[0-9]+ time=-?[0-9]+ objects=-?[0-9]+ hash=[0-9A-F]+\n$")
+
+function(run out)
+  execute_process(COMMAND ${EXE} ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE text ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "${EXE} ${ARGN} exited with ${rc}: ${err}")
+  endif()
+  if(NOT text MATCHES "${line_re}")
+    message(FATAL_ERROR "not a state line: '${text}'")
+  endif()
+  set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+
+if(MODE STREQUAL "twice")
+  run(a ${args})
+  run(b ${args})
+  if(NOT a STREQUAL b)
+    message(FATAL_ERROR "two runs differ:\n${a}${b}")
+  endif()
+elseif(MODE STREQUAL "input")
+  run(a ${args} --input ${INPUT})
+  run(b ${args} --input ${INPUT})
+  run(c ${args})
+  if(NOT a STREQUAL b)
+    message(FATAL_ERROR "two runs of the same input differ:\n${a}${b}")
+  endif()
+  if(a STREQUAL c)
+    message(FATAL_ERROR "the scripted keys changed nothing:\n${a}")
+  endif()
+elseif(MODE STREQUAL "replay")
+  file(MAKE_DIRECTORY ${WORK})
+  set(file ${WORK}/recorded.vlr)
+  file(REMOVE ${file})
+  separate_arguments(player UNIX_COMMAND "${PLAYER}")
+  run(a ${args} ${player} --record ${file})
+  run(b ${args} --replay ${file})
+  if(NOT a STREQUAL b)
+    message(FATAL_ERROR "the replay ends elsewhere than the recording:\n${a}${b}")
+  endif()
+else()
+  message(FATAL_ERROR "unknown MODE ${MODE}")
+endif()
