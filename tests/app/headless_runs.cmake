@@ -2,8 +2,8 @@
 #   MODE=twice   ARGS twice: both runs print the same state line.
 #   MODE=input   ARGS with and without --input INPUT: same line on a second run, and a
 #                different one without the keys (they reach the world).
-#   MODE=replay  ARGS and PLAYER with --record, then ARGS with the file played back by
-#                --replay: same line.
+#   MODE=replay  ARGS and PLAYER with --record, then the file alone played back by
+#                --replay (stage, ship and length from the file): same line.
 # EXE is the runner; WORK a scratch folder.
 separate_arguments(args UNIX_COMMAND "${ARGS}")
 set(line_re "^frame=[0-9]+ state=-?[0-9]+ stage=-?[0-9]+ score=-?[0-9]+ shield=-?[0-9]+ mothership=-?[0-9]+ missiles=-?[0-9]+ time=-?[0-9]+ objects=-?[0-9]+ hash=[0-9A-F]+\n$")
@@ -41,7 +41,7 @@ elseif(MODE STREQUAL "replay")
   file(REMOVE ${file})
   separate_arguments(player UNIX_COMMAND "${PLAYER}")
   run(a ${args} ${player} --record ${file})
-  run(b ${args} --replay ${file})
+  run(b --replay ${file})
   if(NOT a STREQUAL b)
     message(FATAL_ERROR "the replay ends elsewhere than the recording:\n${a}${b}")
   endif()

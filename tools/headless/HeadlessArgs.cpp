@@ -51,8 +51,8 @@ struct Option {
 
 const std::vector<Option>& Options() {
   static const std::vector<Option> options = {
-      {"--updates", "N", "run N world updates (default 600), then print the state line",
-       [](const std::string& v, Args& a) { return ParseCount(v, a.updates); }},
+      {"--updates", "N", "run N world updates (default 600; a replay: until its end), then print the state line",
+       [](const std::string& v, Args& a) { return a.updatesGiven = ParseCount(v, a.updates); }},
       {"--input", "FILE", "play the keys of a script (lines \"COUNT STICK [BUTTONS...]\")",
        [](const std::string& v, Args& a) { return NotEmpty(v, a.inputFile); }},
       {"--bot", "SEED", "a seeded random player presses the keys",
@@ -69,9 +69,9 @@ const std::vector<Option>& Options() {
        [](const std::string& v, Args& a) { return ParseList(v, a.screenshotAt); }},
       {"--sprite-lab", nullptr, "run the sprite lab scene for N updates and save its last frame",
        [](const std::string&, Args& a) { return a.spriteLab = true; }},
-      {"--record", "FILE", "save what was played as a replay file",
+      {"--record", "FILE", "save the stage played as a replay file (needs --stage)",
        [](const std::string& v, Args& a) { return NotEmpty(v, a.recordFile); }},
-      {"--replay", "FILE", "play a replay file back; fails when the result differs from the file's",
+      {"--replay", "FILE", "play a replay file's stage back; fails when its end differs from the file's",
        [](const std::string& v, Args& a) { return NotEmpty(v, a.replayFile); }},
       {"--stage", "S", "start stage S (0..4) directly instead of the title",
        [](const std::string& v, Args& a) { return ParseRange(v, 0, 4, a.stage); }},
@@ -94,8 +94,11 @@ std::string Conflicts(const Args& a) {
   const int players = (a.bot ? 1 : 0) + (a.inputFile.empty() ? 0 : 1) + (a.replayFile.empty() ? 0 : 1);
   if (players > 1) return "--input, --bot and --replay each choose the player; give only one";
   if (!a.recordFile.empty() && !a.replayFile.empty()) return "--record and --replay cannot go together";
-  if ((a.difficulty >= 0 || a.ship >= 0 || a.practice) && a.stage < 0)
+  const bool replay = !a.replayFile.empty();
+  if (replay && (a.stage >= 0 || a.ship >= 0)) return "--replay takes the stage and the ship from its file";
+  if ((a.difficulty >= 0 || a.ship >= 0 || a.practice) && a.stage < 0 && !replay)
     return "--difficulty, --ship and --practice need --stage";
+  if (!a.recordFile.empty() && a.stage < 0) return "--record needs --stage (a replay holds one stage of a game)";
   if (!a.screenshotAt.empty() && !a.gl) return "--screenshot-at needs --gl (the null device has no picture)";
   if (a.spriteLab && (players > 0 || !a.recordFile.empty() || a.stage >= 0 || !a.screenshotAt.empty()))
     return "--sprite-lab takes only --updates";

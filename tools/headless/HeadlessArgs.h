@@ -9,6 +9,7 @@ namespace headless {
 
 struct Args {
   int64_t updates = 600;  // world updates to run
+  bool updatesGiven = false;
   std::string inputFile;  // scripted input
   bool bot = false;
   uint32_t botSeed = 0;

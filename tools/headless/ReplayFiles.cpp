@@ -54,7 +54,7 @@ bool SaveReplay(TOBJList& world, int stage, const std::string& path, std::string
   return true;
 }
 
-bool LoadReplay(TOBJList& world, const std::string& path, ReplayResult& expected, std::string& error) {
+bool LoadReplay(TOBJList& world, const std::string& path, ReplayHeader& header, std::string& error) {
   std::vector<uint8_t> bytes;
   if (!plat::ReadFile(plat::ResolvePath(path), bytes)) {
     error = "cannot read " + path;
@@ -71,11 +71,16 @@ bool LoadReplay(TOBJList& world, const std::string& path, ReplayResult& expected
     error = path + " is not a replay file or is damaged";
     return false;
   }
-  expected.score = world.Replay.Entries[0].Score;
-  expected.time = world.Replay.Entries[0].Time;
-  world.ShipVariant = world.Replay.RecShipVariant != 0;
-  world.Settings.BoostType = world.Replay.RecBoostType;
-  world.ReplayPlaying = true;
+  const TReplayEntry& e = world.Replay.Entries[0];
+  if (e.LastStage >= kReplayStages) {
+    error = path + " holds no stage of a game";
+    return false;
+  }
+  header.score = e.Score;
+  header.time = e.Time;
+  header.stage = e.LastStage;
+  header.shipVariant = world.Replay.RecShipVariant != 0;
+  header.boostType = world.Replay.RecBoostType;
   return true;
 }
 

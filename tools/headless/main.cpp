@@ -48,13 +48,19 @@ int RunSpriteLab(const headless::Args& args) {
   return 0;
 }
 
-// Starts the game the command line asks for, instead of the title.
-void StartStage(TOBJList& world, const headless::Args& args) {
+// Starts a game at `stage` instead of the title.
+void StartStage(TOBJList& world, const headless::Args& args, int stage, bool shipVariant) {
   if (args.difficulty >= 0) world.Difficulty = args.difficulty;
-  if (args.ship >= 0) world.ShipVariant = args.ship == 1;
+  world.ShipVariant = shipVariant;
   world.Practice = args.practice;
   world.KillAll();
-  world.Services.Flow->BeginLoading(world, static_cast<uint8_t>(args.stage), 0);
+  world.Services.Flow->BeginLoading(world, static_cast<uint8_t>(stage), 0);
+}
+
+// Without --updates a replay runs until the time left reaches what the file recorded (the
+// timer runs down by one step each update while playing), or the replay's capacity is used up.
+bool ReplayEnded(const TOBJList& world, const headless::ReplayHeader& header, uint64_t updates) {
+  return world.TimeLeft <= header.time || updates >= static_cast<uint64_t>(kReplayCapacity);
 }
 
 }  // namespace
@@ -86,12 +92,21 @@ int main(int argc, char** argv) {
   } else if (args.bot) {
     options.Driver = std::make_unique<TBot>(args.botSeed);
   }
-  headless::ReplayResult expected;
+  headless::ReplayHeader expected;
   bool setupFailed = false;
   options.OnWorld = [&](TGameWorldShell& shell) {
-    if (args.stage >= 0) StartStage(shell.World(), args);
-    if (!args.replayFile.empty() && !headless::LoadReplay(shell.World(), args.replayFile, expected, error))
-      setupFailed = true;
+    TOBJList& world = shell.World();
+    if (!args.replayFile.empty()) {
+      if (!headless::LoadReplay(world, args.replayFile, expected, error)) {
+        setupFailed = true;
+        return;
+      }
+      world.Settings.BoostType = expected.boostType;
+      StartStage(world, args, expected.stage, expected.shipVariant);
+      world.ReplayPlaying = true;
+    } else if (args.stage >= 0) {
+      StartStage(world, args, args.stage, args.ship == 1);
+    }
   };
 
   app::TGameApp game(platform, std::move(options));
@@ -104,7 +119,10 @@ int main(int argc, char** argv) {
 
   size_t nextShot = 0;
   const auto target = static_cast<uint64_t>(args.updates);
-  while (!form.Terminated() && form.UpdatesRun() < target) {
+  const bool untilReplayEnds = !args.replayFile.empty() && !args.updatesGiven;
+  TOBJList& world = game.GameWorld()->World();
+  while (!form.Terminated() &&
+         (untilReplayEnds ? !ReplayEnded(world, expected, form.UpdatesRun()) : form.UpdatesRun() < target)) {
     // Asked for before update N, the world saves the frame drawn after it.
     while (nextShot < args.screenshotAt.size() && form.UpdatesRun() + 1 >= static_cast<uint64_t>(args.screenshotAt[nextShot])) {
       form.FormKeyDown(plat::WindowKey::P);
@@ -114,7 +132,6 @@ int main(int argc, char** argv) {
     form.AppIdle();
   }
   const bool failed = form.Terminated();
-  TOBJList& world = game.GameWorld()->World();
   const app::WorldSummary summary = game.GameWorld()->Summary();
   int code = failed ? 1 : 0;
   if (!failed && !args.recordFile.empty() && !headless::SaveReplay(world, args.stage, args.recordFile, error))
