@@ -1,6 +1,7 @@
 #pragma once
-// How the window turns the world into a picture. Until the graphics device exists, frames are
-// the window cleared to one colour; the device's renderer replaces this one.
+// How the window turns the world into a picture. By default frames are the window cleared to
+// one colour (tests, and runs without a device); the game and the headless runner use the
+// device's renderer (DeviceRenderer.h).
 #include <cstdint>
 
 #include "app/ShellWorld.h"

@@ -34,7 +34,12 @@ int main() {
   app::ShellSettings settings;
   app::TForm1 form(platform, settings, game.Hooks());
   form.SetFrameRenderer(game.MakeRenderer());
-  form.FormCreate();
-  form.Run();
+  try {
+    form.FormCreate();
+    form.Run();
+  } catch (const std::exception& e) {  // start-up failed (errors in the loop end it cleanly)
+    plat::ShowMessage(app::GameTitle(), e.what());
+    return 1;
+  }
   return 0;
 }

@@ -65,7 +65,7 @@ bool ReplayEnded(const TOBJList& world, const headless::ReplayHeader& header, ui
 
 }  // namespace
 
-int main(int argc, char** argv) {
+static int RunHeadless(int argc, char** argv) {
   headless::Args args;
   std::string error;
   if (!headless::ParseArgs(std::vector<std::string>(argv + 1, argv + argc), args, error))
@@ -144,4 +144,12 @@ int main(int argc, char** argv) {
   form.FormDestroy();
   std::printf("%s\n", app::FormatStateLine(summary).c_str());
   return code;
+}
+
+int main(int argc, char** argv) {
+  try {
+    return RunHeadless(argc, argv);
+  } catch (const std::exception& e) {
+    return Fail(std::string("failed: ") + e.what(), 1);
+  }
 }
