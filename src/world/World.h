@@ -147,3 +147,6 @@ class TOBJList : public TWorldBase, public TGameState, public TStageSignals {
   TCollisionGroup groupP_, groupS_, groupE_, groupB_, groupM_, groupT_;
   std::vector<TOBJ*> lockCandidates_;
 };
+
+// The full world an object lives in, or null when it lives in a bare TWorldBase (tests).
+inline TOBJList* WorldList(TWorldBase& World) { return dynamic_cast<TOBJList*>(&World); }

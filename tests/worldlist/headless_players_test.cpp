@@ -86,6 +86,20 @@ TEST(ScriptedPlayer, PauseAndResumeInTheSandbox) {
   EXPECT_EQ(frames, (std::vector<int>{1, 2, 3, 3, 3, 3, 3, 3, 3, 3, 4, 5, 6, 7}));
 }
 
+TEST(ScriptedPlayer, ExampleFileLoads) {
+  auto s = std::make_unique<TScriptedInput>();
+  std::string error;
+  ASSERT_TRUE(s->LoadFile(VL_SOURCE_DIR "/tests/worldlist/data/square.input", error)) << error;
+  ASSERT_EQ(s->Runs().size(), 9u);
+  EXPECT_TRUE(s->Runs()[2].Boost && s->Runs()[2].Shot && s->Runs()[2].AxisX == -1);
+  const RunResult r = PlayWorld(std::move(s), 200);
+  EXPECT_EQ(r.ShipX, 160 + 30 * 4 - 20 * 8 + 30 * 4);
+  EXPECT_EQ(r.ShipY, 240 + 30 * 4 - 30 * 4 + 30 * 4);
+  TScriptedInput missing;
+  EXPECT_FALSE(missing.LoadFile("no/such/file.input", error));
+  EXPECT_EQ(error, "cannot read input script no/such/file.input");
+}
+
 TEST(ScriptedPlayer, MalformedLinesAreRejectedWithTheLineNumber) {
   struct Case {
     const char* Text;
