@@ -120,8 +120,8 @@ class IWorldObjects {
                         int32_t anchorY);
   // An off-screen 16 x 16 sprite at draw priority `priority` that removes itself in its first update.
   virtual void AddLayerMarker(TOBJList& world, uint16_t priority);
-  virtual void AddLockMarker(TOBJList& /*world*/, int32_t /*slot*/) {}
-  virtual void AddGrazeSpark(TOBJList& /*world*/, int32_t /*x*/, int32_t /*y*/, int32_t /*angle*/) {}
+  virtual void AddLockMarker(TOBJList& world, int32_t slot);
+  virtual void AddGrazeSpark(TOBJList& world, int32_t x, int32_t y, int32_t angle);
   // cause 0 ship destroyed, 1 mothership lost, 2 time over
   virtual void AddGameOver(TOBJList& /*world*/, int32_t /*cause*/) {}
   virtual void AddResult(TOBJList& /*world*/) {}
@@ -131,9 +131,18 @@ class IWorldObjects {
 // sandbox stage with a test ship that the pad steers; pause and resume work.
 class TSandboxFlow : public IGameFlow {
  public:
+  // With `realShip` the stage starts with the player's ship of the chosen variant (rifle or
+  // blade); without, with a plain test ship that the pad steers 4 pixels per update.
+  explicit TSandboxFlow(bool realShip = true) : realShip_(realShip) {}
   void BeginLoading(TOBJList& world, uint8_t stage, uint8_t action) override;
   void PerformTransition(TOBJList& world) override;
+
+ private:
+  bool realShip_;
 };
+
+// The boost state of the player's ship, as the scroll speed follows it.
+std::unique_ptr<IShipStatus> MakeShipStatus();
 
 struct TWorldServices {
   std::unique_ptr<ISpriteManager> Sprites = std::make_unique<ISpriteManager>();
@@ -144,7 +153,7 @@ struct TWorldServices {
   std::unique_ptr<IMusicPlayer> Music;  // none while music is off
   std::unique_ptr<IStageScripts> Scripts = std::make_unique<IStageScripts>();
   std::unique_ptr<IGameFlow> Flow = std::make_unique<TSandboxFlow>();
-  std::unique_ptr<IShipStatus> Ship = std::make_unique<IShipStatus>();
+  std::unique_ptr<IShipStatus> Ship = MakeShipStatus();
   std::unique_ptr<IBloom> Bloom;
   std::unique_ptr<IHttpClient> Http = std::make_unique<IHttpClient>();
   std::unique_ptr<IWorldObjects> Objects = std::make_unique<IWorldObjects>();

@@ -2,7 +2,11 @@
 
 #include <algorithm>
 
+#include "effects/ShipEffects.h"
 #include "input/Inputs.h"
+#include "player/Hero.h"
+#include "player/Hero2.h"
+#include "player/ShipState.h"
 #include "world/World.h"
 
 namespace {
@@ -34,6 +38,14 @@ void IWorldObjects::AddGlyph(TOBJList& world, int32_t glyph, int32_t style, int3
 
 void IWorldObjects::AddLayerMarker(TOBJList& world, uint16_t priority) { world.Spawn<TLayerMarker>(priority); }
 
+void IWorldObjects::AddLockMarker(TOBJList& world, int32_t slot) { world.Spawn<TMarker>(slot); }
+
+void IWorldObjects::AddGrazeSpark(TOBJList& world, int32_t x, int32_t y, int32_t angle) {
+  world.Spawn<TFF>(x, y, angle);
+}
+
+std::unique_ptr<IShipStatus> MakeShipStatus() { return std::make_unique<TShipStatus>(); }
+
 void TSandboxFlow::BeginLoading(TOBJList& world, uint8_t stage, uint8_t) {
   world.StageIndex = stage;
   world.State = kStatePlaying;
@@ -41,7 +53,16 @@ void TSandboxFlow::BeginLoading(TOBJList& world, uint8_t stage, uint8_t) {
   world.RandomSeed = 1;
   world.TimeLeft = 180000;
   world.FixedScrollSpeed = 5;
-  auto ship = std::make_unique<TPadShip>(world, 160, 240);
+  world.FireAllowed = true;
+  world.SalvoRunning = false;
+  for (int i = 0; i < kLockSlots; ++i) {
+    world.LockFree[i] = true;
+    world.LockTarget[i] = -1;
+  }
+  std::unique_ptr<TOBJ> ship;
+  if (!realShip_) ship = std::make_unique<TPadShip>(world, 160, 240);
+  else if (world.ShipVariant) ship = std::make_unique<TJiki2>(world, 320, 240);
+  else ship = std::make_unique<TJiki>(world, 320, 240);
   world.SetPlayer(ship.get());
   world.Add(std::move(ship));
   world.Add(std::make_unique<TSandboxSpawner>(world));

@@ -30,6 +30,7 @@ RunResult PlayWorld(std::unique_ptr<IInputDriver> driver, int updates, bool draw
     o.Device = device.get();
   }
   o.Driver = std::move(driver);
+  o.Services.Flow = std::make_unique<TSandboxFlow>(false);  // the plain pad-steered test ship
   auto shell = CreateGameWorld(platform, std::move(o));
   EXPECT_TRUE(shell);
   for (int i = 0; i < updates; ++i) {
