@@ -24,7 +24,7 @@ class EMovieError : public std::runtime_error {
 
 // Start-up steps whose real work belongs to parts of the game that plug in here. Every member
 // left empty is a no-op, except FillAngleTables (the shared math tables), ReadDisplaySettings
-// (the configuration file) and CreateWorld (the stand-in world until the real one exists).
+// (the configuration file) and CreateWorld (a stand-in world; the game's come from TGameApp::Hooks).
 struct TForm1Hooks {
   // HOOK: fill SinTable/CosTable and copy entry 0 of each into entry 4096.
   std::function<void()> FillAngleTables;
