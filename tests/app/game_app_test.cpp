@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <unistd.h>
 
 #include "app/GameApp.h"
 #include "app/SoundServices.h"
@@ -157,7 +158,8 @@ TEST(GameApp, FocusMutesTheMusicPlayer) {
 }
 
 TEST(GameApp, QuittingWritesTheChangedSettings) {
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "vl-game-app-test";
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("vl-game-app-test-" + std::to_string(::getpid()));
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   bool smoothing = false;
