@@ -131,6 +131,9 @@ void TForm1::RunBatch(int32_t n) {
     } catch (const std::exception& e) {
       plat::LogLine(std::string("update failed: ") + e.what());
       Terminate();
+    } catch (...) {  // anything else ends the run the same way, so the files are still written
+      plat::LogLine("update failed: unknown error");
+      Terminate();
     }
   }
 }
@@ -152,6 +155,10 @@ void TForm1::AppIdle() {
     }
   } catch (const std::exception& e) {
     plat::LogLine(std::string("device reset failed: ") + e.what());
+    Terminate();
+    return;
+  } catch (...) {
+    plat::LogLine("device reset failed: unknown error");
     Terminate();
     return;
   }
@@ -189,6 +196,9 @@ void TForm1::DrawWorld() {
     renderer_->DrawFrame(*world_);
   } catch (const std::exception& e) {
     plat::LogLine(std::string("drawing failed: ") + e.what());
+    Terminate();
+  } catch (...) {
+    plat::LogLine("drawing failed: unknown error");
     Terminate();
   }
 }

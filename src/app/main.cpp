@@ -39,6 +39,9 @@ int main() {
     form.Run();
   } catch (const std::exception& e) {  // start-up failed (errors in the loop end it cleanly)
     plat::ShowMessage(app::GameTitle(), e.what());
+    return 1;  // the form still destroys the world on the way out, writing its files
+  } catch (...) {
+    plat::ShowMessage(app::GameTitle(), "the game could not start");
     return 1;
   }
   return 0;

@@ -22,6 +22,19 @@ namespace {
 struct RigOptions {
   std::string gameDir;  // empty: no files
   bool sound = false;
+  int64_t throwAtUpdate = -1;  // an update that raises a non-standard exception
+};
+
+// Raises `int` before the given update, as a broken object inside an update might.
+class ThrowingDriver final : public IInputDriver {
+ public:
+  explicit ThrowingDriver(int64_t at) : at_(at) {}
+  void Apply(int64_t update, plat::input::ScriptedKeyboard&) override {
+    if (update == at_) throw 42;
+  }
+
+ private:
+  int64_t at_;
 };
 
 class GameRig {
@@ -54,6 +67,7 @@ class GameRig {
     options.Device->Loaded();
     options.GameDir = o.gameDir;
     if (o.sound) options.Sound = CreateSilentSoundDevice();
+    if (o.throwAtUpdate >= 0) options.Driver = std::make_unique<ThrowingDriver>(o.throwAtUpdate);
     return options;
   }
 
@@ -157,29 +171,40 @@ TEST(GameApp, FocusMutesTheMusicPlayer) {
   EXPECT_FALSE(music->Player().Muted());
 }
 
-TEST(GameApp, QuittingWritesTheChangedSettings) {
-  const std::filesystem::path dir =
-      std::filesystem::temp_directory_path() / ("vl-game-app-test-" + std::to_string(::getpid()));
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
-  bool smoothing = false;
-  {
-    GameRig rig(RigOptions{.gameDir = dir.string()});
-    rig.RunUpdates(5);
-    rig.form().FormKeyDown(plat::WindowKey::F);
-    smoothing = rig.world().Settings.Smoothing;
-    rig.form().FormKeyDown(plat::WindowKey::Escape);
-    rig.form().Run();  // ends at once and destroys the world
-    // After the world has gone the form still answers with the last values.
-    EXPECT_FALSE(rig.settings().Bound());
-    EXPECT_EQ(rig.settings().Cfg().Smoothing, smoothing);
+// Esc, or an update raising something unexpected, ends the run through the form's
+// destruction, which writes the configuration with what was changed during the run.
+TEST(GameApp, EndingTheRunWritesTheChangedSettings) {
+  struct Case {
+    const char* name;
+    bool escape;
+    int64_t throwAt;
+  };
+  for (const Case c : {Case{"Esc", true, -1}, Case{"an update raising int", false, 8}}) {
+    SCOPED_TRACE(c.name);
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("vl-game-app-test-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    bool smoothing = false;
+    {
+      GameRig rig(RigOptions{.gameDir = dir.string(), .throwAtUpdate = c.throwAt});
+      rig.RunUpdates(5);
+      rig.form().FormKeyDown(plat::WindowKey::F);
+      smoothing = rig.world().Settings.Smoothing;
+      if (c.escape) rig.form().FormKeyDown(plat::WindowKey::Escape);
+      rig.form().Run();  // runs until the end is asked for, then destroys the world
+      EXPECT_EQ(rig.form().World(), nullptr);
+      // After the world has gone the form still answers with the last values.
+      EXPECT_FALSE(rig.settings().Bound());
+      EXPECT_EQ(rig.settings().Cfg().Smoothing, smoothing);
+    }
+    TSettings read;
+    read.Smoothing = !smoothing;
+    ReadConfig(read, dir.string(), [] { return std::string(); });
+    EXPECT_EQ(read.Smoothing, smoothing);
+    EXPECT_TRUE(std::filesystem::exists(dir / kConfigFileName));
+    std::filesystem::remove_all(dir);
   }
-  TSettings read;
-  read.Smoothing = !smoothing;
-  ReadConfig(read, dir.string(), [] { return std::string(); });
-  EXPECT_EQ(read.Smoothing, smoothing);
-  EXPECT_TRUE(std::filesystem::exists(dir / kConfigFileName));
-  std::filesystem::remove_all(dir);
 }
 
 TEST(ShellSettings, BindingCarriesTheDisplayModeInForce) {

@@ -78,10 +78,15 @@ TEST(Shell, FailingUpdateRequestsTerminationAndFinishesThePass) {
   EXPECT_TRUE(shell.form().Terminated());
 }
 
-TEST(Shell, UpdateRaisingAnythingElsePropagates) {
+// Whatever an update raises, the run ends through the form's destruction, which destroys the
+// world (and with it writes the configuration and score files) instead of leaving at once.
+TEST(Shell, UpdateRaisingAnyOtherTypeAlsoEndsTheRunThroughDestroy) {
   Shell shell;
   shell.world().onUpdate = [](int) { throw 42; };
-  EXPECT_THROW(shell.Pass(0), int);
+  EXPECT_NO_THROW(shell.Pass(0));
+  EXPECT_TRUE(shell.form().Terminated());
+  shell.form().Run();
+  EXPECT_EQ(shell.form().World(), nullptr);
 }
 
 // Pretends to play any file for a set time.
