@@ -8,11 +8,16 @@
 #include "gfx/DGWindowDevice.h"
 #include "platform/Platform.h"
 #include "platform/gfx/PixelFormat.h"
+#include "platform/gl/GlContext.h"
 
 using namespace plat::gfx;
 
 TEST(WindowDevice, DrawsThroughTheGameWindowAndFollowsModeChanges) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);  // keep an existing choice
+  // The window's own display unloads the GL driver when SDL shuts down, which leaves the
+  // driver's small allocations behind for the leak checker. A surfaceless display that stays
+  // open for the rest of the process keeps the driver loaded.
+  static auto keepDriverLoaded = plat::gl::CreateSurfacelessContext(nullptr);
   plat::Platform platform;
   std::string error;
   if (!plat::CreateDesktop(platform, "device test", error)) GTEST_SKIP() << "no SDL window: " << error;

@@ -5,16 +5,17 @@
 namespace plat::gl {
 namespace {
 
-// Every context shares the one surfaceless display; it is terminated with the last context.
-int g_liveContexts = 0;
+// Every context shares the one surfaceless display, which stays initialised for the rest of
+// the process: initialising it again for every context is slow, and terminating it unloads
+// the driver while its own allocations are still in place.
 
 class EglSurfaceless : public GlContext {
  public:
-  EglSurfaceless(EGLDisplay d, EGLContext c) : display_(d), context_(c) { ++g_liveContexts; }
+  EglSurfaceless(EGLDisplay d, EGLContext c) : display_(d), context_(c) {}
   ~EglSurfaceless() override {
     eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     eglDestroyContext(display_, context_);
-    if (--g_liveContexts == 0) eglTerminate(display_);
+    eglReleaseThread();
   }
   bool MakeCurrent() override { return eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, context_); }
 
@@ -44,7 +45,6 @@ std::unique_ptr<GlContext> CreateSurfacelessContext(std::string* error) {
   EGLConfig config = nullptr;
   EGLint count = 0;
   if (!eglBindAPI(EGL_OPENGL_API) || !eglChooseConfig(d, configAttribs, &config, 1, &count) || count < 1) {
-    if (g_liveContexts == 0) eglTerminate(d);
     Fail(error, "no EGL configuration for desktop OpenGL");
     return nullptr;
   }
@@ -52,7 +52,6 @@ std::unique_ptr<GlContext> CreateSurfacelessContext(std::string* error) {
                                EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT, EGL_NONE};
   EGLContext c = eglCreateContext(d, config, EGL_NO_CONTEXT, ctxAttribs);
   if (c == EGL_NO_CONTEXT) {
-    if (g_liveContexts == 0) eglTerminate(d);
     Fail(error, "cannot create an OpenGL 3.3 core context");
     return nullptr;
   }
