@@ -109,7 +109,19 @@ struct Program {
   GLint vp = -1, wvp = -1, bias = -1, bump = -1, tfactor = -1, alphaRef = -1;
   GLint worldView = -1, lightDir = -1, lightDiff = -1, lightSpec = -1, lightAmb = -1;
   GLint matDiff = -1, matAmb = -1, matSpec = -1, matEmi = -1, matPower = -1, globalAmb = -1, fog = -1, fogColor = -1;
+  // The last values sent of the uniforms every draw needs: a state change that leaves them
+  // as they were (a new blend mode or texture) sends nothing, so the driver keeps its
+  // constant buffers.
+  struct Sent {
+    float vp[4], bias[8], bump[16], tfactor[4], alphaRef;
+  } sent;
+  bool sentValid = false;
 };
+
+template <size_t N>
+bool SameFloats(const float (&a)[N], const float (&b)[N]) {
+  return std::memcmp(a, b, sizeof a) == 0;
+}
 
 float AsFloat(uint32_t bits) {
   float f;
@@ -685,8 +697,14 @@ class GlDevice : public DeviceBase {
       glUseProgram(p->id);
       currentProgram_ = p->id;
     }
-    glUniform4f(p->vp, static_cast<float>(viewport_.X), static_cast<float>(viewport_.Y),
-                static_cast<float>(viewport_.Width), static_cast<float>(viewport_.Height));
+    Program::Sent& sent = const_cast<Program*>(p)->sent;
+    bool& valid = const_cast<Program*>(p)->sentValid;
+    const float vp[4] = {static_cast<float>(viewport_.X), static_cast<float>(viewport_.Y),
+                         static_cast<float>(viewport_.Width), static_cast<float>(viewport_.Height)};
+    if (!valid || !SameFloats(vp, sent.vp)) {
+      glUniform4fv(p->vp, 1, vp);
+      std::memcpy(sent.vp, vp, sizeof vp);
+    }
     if (!key.pretransformed) {
       const D3DMATRIX worldView = Mul(world_, view_);
       const D3DMATRIX wvp = Mul(worldView, projection_);
@@ -711,11 +729,25 @@ class GlDevice : public DeviceBase {
       }
       for (int m = 0; m < 4; ++m) std::memcpy(&bump[s * 4 + m], &tss_[s][D3DTSS_BUMPENVMAT00 + m], 4);
     }
-    glUniform2fv(p->bias, 4, bias);
-    glUniform4fv(p->bump, 4, bump);
     ColorOf(rs_[D3DRS_TEXTUREFACTOR], tf);
-    glUniform4fv(p->tfactor, 1, tf);
-    glUniform1f(p->alphaRef, static_cast<float>(rs_[D3DRS_ALPHAREF] & 255));
+    const float alphaRef = static_cast<float>(rs_[D3DRS_ALPHAREF] & 255);
+    if (!valid || !SameFloats(bias, sent.bias)) {
+      glUniform2fv(p->bias, 4, bias);
+      std::memcpy(sent.bias, bias, sizeof bias);
+    }
+    if (!valid || !SameFloats(bump, sent.bump)) {
+      glUniform4fv(p->bump, 4, bump);
+      std::memcpy(sent.bump, bump, sizeof bump);
+    }
+    if (!valid || !SameFloats(tf, sent.tfactor)) {
+      glUniform4fv(p->tfactor, 1, tf);
+      std::memcpy(sent.tfactor, tf, sizeof tf);
+    }
+    if (!valid || alphaRef != sent.alphaRef) {
+      glUniform1f(p->alphaRef, alphaRef);
+      sent.alphaRef = alphaRef;
+    }
+    valid = true;
 
     // Textures and samplers.
     for (uint32_t s = 0; s < 4; ++s) {
