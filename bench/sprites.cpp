@@ -51,8 +51,10 @@ std::unique_ptr<TDGTexture> Sheet(TDGCarad& C, uint32_t Tint) {
 }
 
 // 2000 rotated 32 x 32 sprites (alpha 0xC0): a quarter deep (soft alpha layer), a quarter in the soft
-// additive layer, half on the screen; four sheets and three blend modes mixed.
-void Populate(Scene& S) {
+// additive layer, half on the screen. Mixed: four sheets and three blend modes in ten depths
+// per layer (about 370 draws, as a busy stage gives); plain: one sheet and one blend mode, so
+// each depth draws as one run (the state changes of the pass alone).
+void Populate(Scene& S, bool Mixed) {
   for (uint32_t i = 0; i < 4; ++i) S.textures.push_back(Sheet(*S.carad, i * 0x305070u));
   Rng r;
   for (int i = 0; i < 2000; ++i) {
@@ -61,13 +63,15 @@ void Populate(Scene& S) {
     d.Width = d.Height = 32;
     d.Colour = 0xC0FFFFFFu;
     d.BlendMode = static_cast<uint8_t>(1 + r.Next() % 3);
+    if (!Mixed) d.BlendMode = 1;
     // Ten depths per layer, as objects of one kind share theirs.
     const uint16_t band = static_cast<uint16_t>(r.Next() % 10);
     d.Depth = static_cast<uint16_t>(i < 500 ? 52000 + band * 700 : i < 1000 ? 26000 + band * 2000 : 3000 + band * 2000);
     auto s = std::make_unique<TSpriteEX>(d);
     s->Depth = d.Depth;
     s->BlendMode = d.BlendMode;
-    s->AddTexture(S.textures[r.Next() % 4].get(), 0, 0, 256, 256);
+    const uint32_t sheet = r.Next() % 4;
+    s->AddTexture(S.textures[Mixed ? sheet : 0].get(), 0, 0, 256, 256);
     s->MovePivot(16, 16);
     s->MoveTo(static_cast<float>(r.Next() % 640), static_cast<float>(r.Next() % 480));
     s->Rotate(static_cast<int32_t>(r.Next() % 4096));
@@ -124,7 +128,7 @@ void BM_SpriteManagerCpu2000(benchmark::State& state) {
     return;
   }
   s.manager = std::make_unique<TSpriteEXManager>(*s.carad, true, true);
-  Populate(s);
+  Populate(s, true);
   Frame(s, false);
   for (auto _ : state) Frame(s, false);
   state.counters["draws"] = s.manager->DrawCallCount;
@@ -147,7 +151,7 @@ void BM_SpritePassGl640(benchmark::State& state) {
   s.manager = std::make_unique<TSpriteEXManager>(*s.carad, true, true);
   s.manager->SetGlowPasses(5);  // six passes
   s.manager->SetGlowThreshold(64, 64, 64);
-  Populate(s);
+  Populate(s, state.range(0) != 0);
   for (int i = 0; i < 3; ++i) Frame(s, true);  // shader variants compiled and warmed
   for (auto _ : state) Frame(s, true);
   state.counters["draws"] = s.manager->DrawCallCount;
@@ -156,7 +160,7 @@ void BM_SpritePassGl640(benchmark::State& state) {
     Frame(s, true);
   }
 }
-BENCHMARK(BM_SpritePassGl640)->Unit(benchmark::kMillisecond)->MinTime(2.0)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_SpritePassGl640)->ArgName("mixed")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(2.0)->MeasureProcessCPUTime()->UseRealTime();
 
 // The sprite lab scene at 640 x 480, for a look at it (VL_BENCH_SCREENSHOT=... also saves it).
 void BM_SpriteLab640(benchmark::State& state) {

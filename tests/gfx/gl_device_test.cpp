@@ -452,6 +452,36 @@ TEST_F(GlDeviceTest, MakingResourcesBetweenDrawsKeepsTheBoundTexture) {
   EXPECT_EQ(ReadBack()[4 * 64 + 20] & 0xFFFFFF, 0x00FF00u);
 }
 
+// Draws that keep one shader but change its values (texture factor, target size) must each
+// use their own values, also when a value returns to one sent before.
+TEST_F(GlDeviceTest, DrawsSharingAShaderKeepTheirOwnFactorAndTargetSize) {
+  Device& d = D();
+  d.Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1, 0);
+  ModulateStage(d);
+  d.SetRenderState(D3DRS_ALPHABLENDENABLE, 0);
+  d.SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+  d.SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TFACTOR);
+  d.SetTexture(0, nullptr);
+  TDGTexture small(*carad, {carad->BackBufferFormat()}, D3DUSAGE_RENDERTARGET, D3DPOOL_DEFAULT, 1, "small");
+  ASSERT_TRUE(small.SetSize(16, 16));
+  SurfacePtr screen = carad->GetBackBuffer(0);
+  const uint32_t factors[4] = {0xFFFF0000u, 0xFF00FF00u, 0xFFFF0000u, 0xFF0000FFu};
+  for (int i = 0; i < 4; ++i) {
+    if (i == 3) {  // a smaller target in between, then the screen again
+      ASSERT_EQ(d.SetRenderTarget(0, small.Texture()->GetSurfaceLevel(0)), D3D_OK);
+      d.SetRenderState(D3DRS_TEXTUREFACTOR, 0xFFFFFFFFu);
+      DrawQuad(d, 0, 0, 16, 16, 0xFFFFFFFF);
+      ASSERT_EQ(d.SetRenderTarget(0, screen), D3D_OK);
+    }
+    d.SetRenderState(D3DRS_TEXTUREFACTOR, factors[i]);
+    DrawQuad(d, static_cast<float>(i * 8), 0, static_cast<float>(i * 8 + 8), 8, 0xFFFFFFFF);
+  }
+  const std::vector<uint32_t> px = ReadBack();
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(px[4 * 64 + i * 8 + 4] & 0xFFFFFF, factors[i] & 0xFFFFFF) << i;
+  EXPECT_EQ(px[20 * 64 + 4] & 0xFFFFFF, 0u);  // the quads kept their place on the screen
+  EXPECT_EQ(px[4 * 64 + 40] & 0xFFFFFF, 0u);
+}
+
 TEST_F(GlDeviceTest, DistortionStageShiftsTheScreenLookupByRedAndGreen) {
   // Stage 1 bump-maps with a 1 x 1 distortion texture; stage 2 doubles a 4-texel strip read
   // through the second coordinate set, moved by (strength x red, strength x green).
