@@ -1,5 +1,6 @@
 // The game: one window, no command-line options. Runs until Esc or the window is closed.
 // VL_SPRITE_LAB=1 in the environment shows the sprite lab scene instead of the game.
+// VL_SHIP=blade flies the blade ship until the selection screens exist (the rifle ship otherwise).
 #include <cstdlib>
 #include <cstring>
 
@@ -8,6 +9,7 @@
 #include "gfx/DGWindowDevice.h"
 #include "platform/Platform.h"
 #include "platform/sys/Dialog.h"
+#include "world/GameWorldShell.h"
 
 namespace app {
 const char* GameTitle();
@@ -29,6 +31,15 @@ int main() {
   options.Sound = CreateGameSoundDevice();
   const char* lab = std::getenv("VL_SPRITE_LAB");
   options.SpriteLab = lab && std::strcmp(lab, "1") == 0;
+  const char* ship = std::getenv("VL_SHIP");
+  if (ship && std::strcmp(ship, "blade") == 0) {
+    options.OnWorld = [](TGameWorldShell& shell) {
+      TOBJList& world = shell.World();
+      world.ShipVariant = true;
+      world.KillAll();
+      world.Services.Flow->BeginLoading(world, world.StageIndex, 0);
+    };
+  }
 
   app::TGameApp game(platform, std::move(options));
   app::ShellSettings settings;

@@ -276,3 +276,34 @@ TEST(RankInsertion, FullTableRejectsWorseAndTakesEqualToLast) {
 }
 
 }  // namespace
+
+#include <csignal>
+#include <sys/wait.h>
+
+namespace {
+
+// A writer killed at any moment of a save leaves either the old or the new file, whole.
+TEST(SafeSave, KilledWriterNeverLeavesAPartialFile) {
+  const std::string dir =
+      (fs::temp_directory_path() / ("vl_kill_" + std::to_string(::getpid()))).string();
+  fs::create_directories(dir);
+  const std::string path = dir + "/Score_029.BIN";
+  const std::vector<uint8_t> oldBytes(10327, 0x11), newBytes(10327, 0x22);
+  ASSERT_TRUE(plat::WriteFileAtomic(path, oldBytes.data(), oldBytes.size()));
+  for (int delayUs : {0, 50, 200, 1000, 3000}) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      for (;;) plat::WriteFileAtomic(path, newBytes.data(), newBytes.size());
+    }
+    ::usleep(static_cast<useconds_t>(delayUs));
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    std::vector<uint8_t> now;
+    ASSERT_TRUE(plat::ReadFile(path, now));
+    EXPECT_TRUE(now == oldBytes || now == newBytes) << "partial file after a kill at " << delayUs << " us";
+  }
+  fs::remove_all(dir);
+}
+
+}  // namespace
