@@ -6,7 +6,7 @@
 
 namespace bmpfix {
 
-struct Spec {
+struct Layout {
   int32_t width = 2, height = 2;
   uint16_t bitCount = 24;
   uint32_t infoSize = 40;
@@ -21,7 +21,7 @@ inline void Put(std::vector<uint8_t>& b, size_t at, uint32_t v, int n) {
 
 // pixels: ARGB, top row first, width*|height| entries. 8-bit files use a palette where
 // entry i is the i-th distinct colour of `pixels` (at most 256).
-inline std::vector<uint8_t> Make(const Spec& s, const std::vector<uint32_t>& pixels) {
+inline std::vector<uint8_t> Make(const Layout& s, const std::vector<uint32_t>& pixels) {
   const int32_t w = s.width, h = s.height < 0 ? -s.height : s.height;
   const uint32_t bpp = s.bitCount / 8 ? s.bitCount / 8 : 1;
   const uint32_t stride = (static_cast<uint32_t>(w > 0 ? w : 1) * s.bitCount / 8 + 3) & ~3u;

@@ -138,7 +138,7 @@ TEST_F(DeviceLayer, BmpDepthsLoadWithTheirAlpha) {
   };
   for (const Case c : {Case{8, false, 0xFFFFFF}, Case{16, false, 0xF8F8F8}, Case{24, false, 0xFFFFFF},
                        Case{32, true, 0xFFFFFF}}) {
-    bmpfix::Spec s;
+    bmpfix::Layout s;
     s.width = 3;
     s.height = 2;
     s.bitCount = c.bits;
@@ -159,7 +159,7 @@ TEST_F(DeviceLayer, TallImageLosesItsBottomRows) {
   std::vector<uint32_t> px;
   for (uint32_t row = 1; row <= 4; ++row) px.insert(px.end(), {0xFF000000 | row, 0xFF000000 | row});
   for (int32_t sign : {1, -1}) {  // bottom-up and top-down files
-    bmpfix::Spec s;
+    bmpfix::Layout s;
     s.width = 2;
     s.height = 4 * sign;
     s.bitCount = 32;
@@ -175,29 +175,29 @@ TEST_F(DeviceLayer, TallImageLosesItsBottomRows) {
 TEST_F(DeviceLayer, DamagedBmpHeadersAreRejectedAndLeaveATransparentTexture) {
   struct Case {
     const char* what;
-    bmpfix::Spec spec;
+    bmpfix::Layout layout;
     bool loads;
   };
-  auto spec = [](auto f) {
-    bmpfix::Spec s;
+  auto twoByTwo = [](auto f) {
+    bmpfix::Layout s;
     s.width = s.height = 2;
     s.bitCount = 24;
     f(s);
     return s;
   };
   const Case cases[] = {
-      {"bit count 12", spec([](bmpfix::Spec& s) { s.bitCount = 12; }), false},
-      {"negative width", spec([](bmpfix::Spec& s) { s.width = -5; }), false},
-      {"height 10^6", spec([](bmpfix::Spec& s) { s.height = 1000000; }), false},
-      {"data cut short", spec([](bmpfix::Spec& s) { s.cutBytes = 3; }), false},
-      {"compressed", spec([](bmpfix::Spec& s) { s.compression = 1; }), false},
-      {"pixel offset past the end", spec([](bmpfix::Spec& s) { s.dataOffsetDelta = 1000; }), false},
-      {"108-byte info header", spec([](bmpfix::Spec& s) { s.infoSize = 108; }), true},
+      {"bit count 12", twoByTwo([](bmpfix::Layout& s) { s.bitCount = 12; }), false},
+      {"negative width", twoByTwo([](bmpfix::Layout& s) { s.width = -5; }), false},
+      {"height 10^6", twoByTwo([](bmpfix::Layout& s) { s.height = 1000000; }), false},
+      {"data cut short", twoByTwo([](bmpfix::Layout& s) { s.cutBytes = 3; }), false},
+      {"compressed", twoByTwo([](bmpfix::Layout& s) { s.compression = 1; }), false},
+      {"pixel offset past the end", twoByTwo([](bmpfix::Layout& s) { s.dataOffsetDelta = 1000; }), false},
+      {"108-byte info header", twoByTwo([](bmpfix::Layout& s) { s.infoSize = 108; }), true},
   };
   carad->SetDebugOption(dgoDebugMessage);
   const std::vector<uint32_t> px(4, 0xFF112233);
   for (const Case& c : cases) {
-    plat::MemoryStream stream(bmpfix::Make(c.spec, px));
+    plat::MemoryStream stream(bmpfix::Make(c.layout, px));
     TDGTexture t(*carad, TDGTexture::AlphaFormats(), 0, D3DPOOL_MANAGED, 1, "bad");
     EXPECT_EQ(t.LoadFromStream(stream), c.loads) << c.what;
     ASSERT_TRUE(t.Texture()) << c.what;

@@ -563,7 +563,7 @@ TEST_F(GlDeviceTest, DiagnosticSceneScreenshot) {
       for (int x = 0; x < 48; ++x)
         card.push_back(0xFF000000u | (static_cast<uint32_t>(x * 5) << 16) | (static_cast<uint32_t>(y * 8) << 8) |
                        (((x / 8 + y / 8) & 1) ? 0xFFu : 0x40u));
-    bmpfix::Spec s;
+    bmpfix::Layout s;
     s.width = 48;
     s.height = 32;
     s.bitCount = 24;

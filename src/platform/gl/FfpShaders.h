@@ -44,8 +44,8 @@ struct FfpKeyHash {
 
 // Attribute locations: 0 position, 1 normal, 2 diffuse, 3 specular, 4.. texture coordinates.
 std::string BuildVertexShader(const FfpKey& key);
-// Vertex uniforms: uVp, uWvp, uWorldView, uBias[4], lights uLightDir/Diff/Spec/Amb[4] (view
-// space), material uMatDiff/Amb/Spec/Emi and uMatPower, uGlobalAmb, uFog (start, end).
+// Vertex uniforms: uVp, uWvp, uWorldView, uBias[4], lights uLightDir/Diff/Specular/Amb[4] (view
+// space), material uMatDiff/Amb/Specular/Emi and uMatPower, uGlobalAmb, uFog (start, end).
 // Fragment uniforms: uTex0..3, uBumpMat[4] (per stage), uTFactor, uAlphaRef, uFogColor.
 std::string BuildFragmentShader(const FfpKey& key);
 

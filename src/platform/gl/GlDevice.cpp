@@ -769,7 +769,7 @@ class GlDevice : public DeviceBase {
 
   // Enabled lights in view space, the material and the global ambient colour.
   void ApplyLighting(const Program& p) {
-    float dir[16] = {}, diff[16] = {}, spec[16] = {}, amb[16] = {};
+    float dir[16] = {}, diff[16] = {}, specular[16] = {}, amb[16] = {};
     int n = 0;
     for (uint32_t i = 0; i < lights_.size() && n < 4; ++i) {
       if (!lightEnabled_[i]) continue;
@@ -780,7 +780,7 @@ class GlDevice : public DeviceBase {
       const float len = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
       for (int c = 0; c < 3; ++c) dir[n * 4 + c] = len > 0 ? v[c] / len : 0.0f;
       const D3DCOLORVALUE* cols[3] = {&l.Diffuse, &l.Specular, &l.Ambient};
-      float* outs[3] = {diff, spec, amb};
+      float* outs[3] = {diff, specular, amb};
       for (int k = 0; k < 3; ++k) {
         outs[k][n * 4] = cols[k]->r;
         outs[k][n * 4 + 1] = cols[k]->g;
@@ -791,7 +791,7 @@ class GlDevice : public DeviceBase {
     }
     glUniform4fv(p.lightDir, 4, dir);
     glUniform4fv(p.lightDiff, 4, diff);
-    glUniform4fv(p.lightSpec, 4, spec);
+    glUniform4fv(p.lightSpec, 4, specular);
     glUniform4fv(p.lightAmb, 4, amb);
     auto color = [](GLint loc, const D3DCOLORVALUE& c) { glUniform4f(loc, c.r, c.g, c.b, c.a); };
     color(p.matDiff, material_.Diffuse);
