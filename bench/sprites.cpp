@@ -44,7 +44,7 @@ std::unique_ptr<TDGTexture> Sheet(TDGCarad& C, uint32_t Tint) {
     for (int y = 0; y < 256; ++y)
       for (int x = 0; x < 256; ++x)
         PackArgb(t->Format(), bits + y * pitch + x * BytesPerPixel(t->Format()),
-                 0xFF000000u | (static_cast<uint32_t>(x) << 16 | static_cast<uint32_t>(y) << 8) ^ Tint);
+                 0xFF000000u | ((static_cast<uint32_t>(x) << 16 | static_cast<uint32_t>(y) << 8) ^ Tint));
     t->UnlockRect();
   }
   return t;

@@ -158,7 +158,7 @@ TEST(GameApp, LostDeviceHoldsTheGameUntilReset) {
 }
 
 TEST(GameApp, FocusMutesTheMusicPlayer) {
-  GameRig rig(RigOptions{.sound = true});
+  GameRig rig(RigOptions{.gameDir = {}, .sound = true});
   app::TMusicService* music = rig.game().Music();
   ASSERT_NE(music, nullptr);
   ASSERT_NE(rig.world().Services.Sound, nullptr);

@@ -61,7 +61,9 @@ TEST(JikiRig, EachRigIsATreeBuiltInOrderFromTheProximitySquare) {
     for (size_t i = 1; i < s.rig.size(); ++i) {
       EXPECT_GE(s.rig[i].parent, 0) << "joint " << i;
       EXPECT_LT(static_cast<size_t>(s.rig[i].parent), i) << "joint " << i << " comes before its parent";
-      if (i >= 2) EXPECT_NE(s.rig[i].parent, 0) << "joint " << i << " hangs off the graze square";
+      if (i >= 2) {
+        EXPECT_NE(s.rig[i].parent, 0) << "joint " << i << " hangs off the graze square";
+      }
     }
   }
 }

@@ -587,7 +587,9 @@ TEST_F(GlDeviceTest, DiagnosticSceneScreenshot) {
   // The stand-in frame the window shows until sprites exist: texel (1, 2) lands at
   // logical (100 + 2, 100 + 4) at zoom 2.
   DrawDiagnosticFrame(*carad, &tex, 100, 100, 2, 0xFF000000);
-  if ((tex.ReadPixel(1, 2) >> 24) == 255) EXPECT_EQ(ReadBack()[105 * 640 + 103], tex.ReadPixel(1, 2));
+  if ((tex.ReadPixel(1, 2) >> 24) == 255) {
+    EXPECT_EQ(ReadBack()[105 * 640 + 103], tex.ReadPixel(1, 2));
+  }
 }
 
 }  // namespace

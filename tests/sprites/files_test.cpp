@@ -110,7 +110,9 @@ TEST(MotionFile, RowsAppendAndBadFilesAddNothing) {
     std::string e;
     EXPECT_EQ(ParseMotionData(c.text, r, &e), c.ok) << c.what;
     EXPECT_EQ(r.size(), 2 + c.added) << c.what;
-    if (!c.ok) EXPECT_FALSE(e.empty()) << c.what;
+    if (!c.ok) {
+      EXPECT_FALSE(e.empty()) << c.what;
+    }
   }
 }
 
