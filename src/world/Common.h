@@ -69,3 +69,15 @@ void ResetDrawCounters();
 // it is set back to WrapTo. The first form uses the counter's usual band.
 int32_t TakeDrawPriority(int Counter);
 int32_t TakeDrawPriority(int Counter, int32_t WrapAbove, int32_t WrapTo);
+
+// 32-bit two's-complement arithmetic that wraps like the stored game values do, without
+// signed overflow.
+inline int32_t WrapAdd(int32_t a, int32_t b) {
+  return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+}
+inline int32_t WrapSub(int32_t a, int32_t b) {
+  return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
+}
+inline int32_t WrapMul(int32_t a, int32_t b) {
+  return static_cast<int32_t>(static_cast<uint32_t>(a) * static_cast<uint32_t>(b));
+}

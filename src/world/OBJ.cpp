@@ -14,14 +14,6 @@ uint16_t SpriteExtent(int32_t v) {
   return static_cast<uint16_t>(std::min<int64_t>(a, 65535));
 }
 
-int32_t WrapAdd(int32_t a, int32_t b) {
-  return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
-}
-
-int32_t WrapMul(int32_t a, int32_t b) {
-  return static_cast<int32_t>(static_cast<uint32_t>(a) * static_cast<uint32_t>(b));
-}
-
 }  // namespace
 
 TOBJ::TOBJ(TWorldBase& W) : World(W) { handle_ = World.Objects.Register(this); }

@@ -9,9 +9,7 @@
 
 namespace {
 
-std::string JoinPath(const std::string& dir, const char* name) {
-  return dir.empty() ? name : dir + "/" + name;
-}
+using plat::JoinPath;
 
 // Visits every stored field of the file in order, for reading and writing alike.
 template <typename Fn>

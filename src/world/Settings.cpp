@@ -11,9 +11,7 @@ namespace {
 
 constexpr int kGlyphSpace = 47;
 
-std::string JoinPath(const std::string& dir, const char* name) {
-  return dir.empty() ? name : dir + "/" + name;
-}
+using plat::JoinPath;
 
 // Reads one field in file order; a short file stops the reading, keeping later values.
 class FieldReader {

@@ -14,17 +14,10 @@
 #include "world/DeviceServices.h"
 #include "world/OBJ.h"
 
+using plat::JoinPath;
+
 namespace {
 
-int32_t WrapAdd(int32_t a, int32_t b) {
-  return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
-}
-
-int32_t WrapSub(int32_t a, int32_t b) {
-  return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
-}
-
-std::string JoinPath(const std::string& dir, const std::string& name) { return dir.empty() ? name : dir + "/" + name; }
 
 constexpr uint32_t kClearColour = 0xFF0014A5;
 constexpr uint8_t kLoadActionOpening = 10;

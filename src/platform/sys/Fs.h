@@ -13,6 +13,11 @@ namespace plat {
 // works as usual. The last component may not exist; its folder is still resolved.
 std::string ResolvePath(const std::string& path);
 
+// `dir` + "/" + `name`, or `name` alone when `dir` is empty.
+inline std::string JoinPath(const std::string& dir, const std::string& name) {
+  return dir.empty() ? name : dir + "/" + name;
+}
+
 // Reads a whole file (path resolved). False when it cannot be opened or read.
 bool ReadFile(const std::string& path, std::vector<uint8_t>& out);
 
