@@ -72,12 +72,25 @@ class IMusicPlayer {
   virtual void Mute(bool /*mute*/) {}
 };
 
-// Stage 1's wave table and the stage scripts of stages 2 to 5.
+class TOBJ;
+
+// Stage 1's wave table and the command scripts (stages 2 to 5, demos, tutorial, night vision).
 class IStageScripts {
  public:
   virtual ~IStageScripts() = default;
+  // One step of the stage-1 wave table: spawns the row at the world's WaveIndex when its
+  // distance has been reached (at most one row per update).
   virtual void RunWaveTable(TOBJList& /*world*/) {}
-  virtual void RunScript(TOBJList& /*world*/, int32_t /*index*/) {}
+  // One run of script `index`; `owner` is the demo, tutorial or night-vision object running
+  // it, or null for a stage script.
+  virtual void RunScript(TOBJList& /*world*/, int32_t /*index*/, TOBJ* /*owner*/ = nullptr) {}
+  // Rewinds script `index` so that it runs again from its start.
+  virtual void ResetScript(int32_t /*index*/) {}
+  // Reads the four stage-1 wave files from the script archive; false with a message when one
+  // is missing or damaged (that table is then empty).
+  virtual bool LoadWaveFiles(TOBJList& /*world*/, std::string* /*error*/) { return true; }
+  // Makes the wave table of `difficulty` (0 easy .. 3 Episode) the current one.
+  virtual void SelectWaveTable(int32_t /*difficulty*/) {}
 };
 
 // Stage loading and the state transitions.
