@@ -16,6 +16,8 @@ class TSoundBankService final : public ISoundBank {
   void PlaySE(int32_t index, int32_t channel, int32_t volume) override {
     bank_.PlaySEVol(index, channel, static_cast<float>(volume));
   }
+  void StopSE(int32_t channel) override { bank_.StopSE(channel); }
+  void StopAllSE() override { bank_.StopAllSE(); }
   TSoundEffect& Bank() { return bank_; }
 
  private:
@@ -29,6 +31,12 @@ class TMusicService final : public IMusicPlayer {
   // The chosen title track goes into slot 0.
   void LoadTitleTrack(int32_t track) override { player_.LoadTrack(0, track); }
   void Mute(bool mute) override { player_.MuteMusic(mute); }
+  void LoadTrack(int32_t slot, int32_t track) override { player_.LoadTrack(slot, track); }
+  void PlayTrack(int32_t slot) override { player_.PlayTrack(slot); }
+  void PlayTrackOnce(int32_t slot) override { player_.PlayTrackOnce(slot); }
+  void FadeInTrack(int32_t slot, float seconds, float gain) override { player_.FadeInTrack(slot, seconds, gain); }
+  void FadeOutTrack(int32_t slot, float seconds, float gain) override { player_.FadeOutTrack(slot, seconds, gain); }
+  void StopMusic() override { player_.StopMusic(); }
   TMusicPlayer& Player() { return player_; }
 
  private:

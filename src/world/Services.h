@@ -33,6 +33,12 @@ class ISceneManager {
  public:
   virtual ~ISceneManager() = default;
   virtual void RotateCamera(int32_t /*x*/, int32_t /*y*/, int32_t /*z*/) {}
+  virtual void SetCameraAngles(int32_t /*x*/, int32_t /*y*/, int32_t /*z*/) {}
+  virtual void SetCameraPosition(float /*x*/, float /*y*/, float /*z*/) {}
+  // Camera angles and position back to their start.
+  virtual void ResetCamera() {}
+  virtual void SetClipNear(float /*nearPlane*/) {}
+  virtual void SetFogParams(uint32_t /*argb*/, float /*start*/, float /*end*/) {}
   virtual void BeginFrame() {}
   virtual void EndFrame() {}
   virtual void ReleaseDeviceObjects() {}
@@ -44,6 +50,10 @@ class IBackground3D {
   virtual ~IBackground3D() = default;
   virtual void SetScrollPos(int32_t /*pos*/) {}
   virtual void PrepareFrame() {}
+  virtual void Reset() {}
+  virtual void SetCameraOffset(float /*x*/, float /*y*/, float /*z*/) {}
+  // Loads a stage map from the map archive; false with a message when it cannot be read.
+  virtual bool LoadStageMap(const std::string& /*name*/, std::string* /*error*/) { return true; }
 };
 
 // Begin and end of the device scene, and presenting the frame.
@@ -63,6 +73,8 @@ class ISoundBank {
  public:
   virtual ~ISoundBank() = default;
   virtual void PlaySE(int32_t /*index*/, int32_t /*channel*/, int32_t /*volume*/) {}
+  virtual void StopSE(int32_t /*channel*/) {}
+  virtual void StopAllSE() {}
 };
 
 class IMusicPlayer {
@@ -70,6 +82,13 @@ class IMusicPlayer {
   virtual ~IMusicPlayer() = default;
   virtual void LoadTitleTrack(int32_t /*track*/) {}
   virtual void Mute(bool /*mute*/) {}
+  // Music slots 0..3; tracks are the numbers of the music files.
+  virtual void LoadTrack(int32_t /*slot*/, int32_t /*track*/) {}
+  virtual void PlayTrack(int32_t /*slot*/) {}
+  virtual void PlayTrackOnce(int32_t /*slot*/) {}
+  virtual void FadeInTrack(int32_t /*slot*/, float /*seconds*/, float /*gain*/) {}
+  virtual void FadeOutTrack(int32_t /*slot*/, float /*seconds*/, float /*gain*/) {}
+  virtual void StopMusic() {}
 };
 
 class TOBJ;
