@@ -56,12 +56,17 @@ std::unique_ptr<TGameWorldShell> CreateGameWorld(plat::Platform& platform, TGame
     o.WindowActive = [window] { return window->IsActive(); };
   }
   o.Services = std::move(options.Services);
+  if (typeid(*o.Services.Scripts) == typeid(IStageScripts)) o.Services.Scripts = CreateStageScripts();
+  if (typeid(*o.Services.Flow) == typeid(TSandboxFlow)) o.Services.Flow = CreateGameFlow();
   if (o.Device) {  // the device's sprite pass and frame unless the caller brought its own
     const bool ex = o.GameDir.empty() || ReadDisplaySettings(o.GameDir).ExEffects;
     TWorldServices d = MakeDeviceServices(*o.Device, ex);
     if (typeid(*o.Services.Sprites) == typeid(ISpriteManager)) o.Services.Sprites = std::move(d.Sprites);
     if (typeid(*o.Services.FrameDevice) == typeid(IFrameDevice)) o.Services.FrameDevice = std::move(d.FrameDevice);
   }
+  const std::string gameDir = o.GameDir;
   auto world = std::make_unique<TOBJList>(std::move(o));
+  std::string error;
+  if (!world->Services.Scripts->CompileAll(*world, gameDir, &error)) world->LoadErrors.push_back(error);
   return std::make_unique<TGameWorldShell>(std::move(world), std::move(options.Driver), scripted);
 }

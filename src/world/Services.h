@@ -110,7 +110,13 @@ class IStageScripts {
   virtual bool LoadWaveFiles(TOBJList& /*world*/, std::string* /*error*/) { return true; }
   // Makes the wave table of `difficulty` (0 easy .. 3 Episode) the current one.
   virtual void SelectWaveTable(int32_t /*difficulty*/) {}
+  // Compiles every command script of the script archive in the game folder `gameDir`; false
+  // with a message when a script is missing or cannot be read.
+  virtual bool CompileAll(TOBJList& /*world*/, const std::string& /*gameDir*/, std::string* /*error*/) {
+    return true;
+  }
 };
+
 
 // Stage loading and the state transitions.
 class IGameFlow {
@@ -172,6 +178,10 @@ class TSandboxFlow : public IGameFlow {
  private:
   bool realShip_;
 };
+
+// The game's script manager and game flow (the full world installs these).
+std::unique_ptr<IStageScripts> CreateStageScripts();
+std::unique_ptr<IGameFlow> CreateGameFlow();
 
 // The boost state of the player's ship, as the scroll speed follows it.
 std::unique_ptr<IShipStatus> MakeShipStatus();
