@@ -60,3 +60,7 @@ TWorldServices MakeDeviceServices(TDGCarad& device, bool exEffects) {
   s.FrameDevice = std::make_unique<TDeviceFrame>(device);
   return s;
 }
+
+void TSpriteManagerService::RequestBlur() { manager_->RequestBlur(); }
+
+TDGTexture* TSpriteManagerService::BlurResult() const { return manager_->BlurResult(); }

@@ -25,6 +25,8 @@ class TSpriteManagerService final : public ISpriteManager {
   void EndFrame() override;
   // Taken from the next drawn frame.
   bool SaveScreenshot(const std::string& path) override;
+  void RequestBlur() override;
+  TDGTexture* BlurResult() const override;
   void RestoreDeviceObjects() override;
   TSpriteEXManager& Manager() { return *manager_; }
 

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+class TDGTexture;
 class TOBJList;
 class TSpriteEX;
 
@@ -23,6 +24,10 @@ class ISpriteManager {
   virtual void Submit(TSpriteEX& /*sprite*/) {}
   virtual void BeginFrame() {}
   virtual void EndFrame() {}
+  // The next sprite pass copies and blurs the screen once (at the blur layer).
+  virtual void RequestBlur() {}
+  // The blurred copy, or null before the first blur (and without a device).
+  virtual TDGTexture* BlurResult() const { return nullptr; }
   // Saves the back buffer as a BMP file; false on failure.
   virtual bool SaveScreenshot(const std::string& /*path*/) { return false; }
   virtual void ReleaseDeviceObjects() {}
@@ -126,6 +131,11 @@ class IGameFlow {
   virtual void BeginLoading(TOBJList& world, uint8_t stage, uint8_t action) = 0;
   // Performs world.State.Transition (non-zero) and sets it back to 0.
   virtual void PerformTransition(TOBJList& world) = 0;
+  // The end of a stage (after its result, recovery or fade, a demo or a ranking screen):
+  // sets the next transition.
+  virtual void StageEnd(TOBJList& /*world*/) {}
+  // Adds the play-time HUD (called when the ready countdown ends).
+  virtual void AddHud(TOBJList& /*world*/) {}
 };
 
 // The ship's boost state: 1 cruise, 2 dash, 3 boost, 4 brake.
