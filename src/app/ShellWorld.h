@@ -35,6 +35,8 @@ class IShellWorld {
 
   virtual void Update() = 0;
   virtual void Draw() = 0;
+  // The world-side effects of a drawn frame, without drawing it (checking replays).
+  virtual void DrawBookkeeping() {}
   // This update's frame will not be drawn (called for all but the last update of a batch).
   virtual void MarkFrameSkipped() = 0;
   virtual int32_t Frame() const = 0;

@@ -166,7 +166,7 @@ void TForm1::AppIdle() {
   const uint32_t now = platform_.clock->NowMs();
   const uint32_t elapsed = now - lastTime_;
   if (period > elapsed) {
-    platform_.clock->SleepMs(1);
+    platform_.clock->SleepMs(verifyOnly_ ? period - elapsed : 1);
   } else {
     const int32_t n = UpdateCount(elapsed, period);
     lastBatchPeriod_ = period;
@@ -175,7 +175,8 @@ void TForm1::AppIdle() {
     lastTime_ = now;
     RunBatch(n);
     if (!world_->SkipDraw()) {
-      if (!moviePlaying_) DrawWorld();
+      if (verifyOnly_) world_->DrawBookkeeping();
+      else if (!moviePlaying_) DrawWorld();
       ++drawnFrames_;
     }
     ++framesRun_;

@@ -84,6 +84,10 @@ class TForm1 {
   ShellSettings& Settings() { return settings_; }
   // Replaces how frames are drawn (the graphics device's renderer).
   void SetFrameRenderer(std::unique_ptr<IFrameRenderer> renderer);
+  // For checking replays on a simulated clock: frames are not drawn (the world still does
+  // what a drawn frame does to it), and a pass that has to wait sleeps the whole remaining
+  // period at once. The updates run are the same.
+  void SetVerifyOnly(bool on) { verifyOnly_ = on; }
 
   // Loop state, for the frame-rate display and tests.
   uint32_t FramesRun() const { return framesRun_; }
@@ -121,6 +125,7 @@ class TForm1 {
   uint32_t lastFpsTime_ = 0;
   bool active_ = true;
   bool moviePlaying_ = false;
+  bool verifyOnly_ = false;
   int lastMovieState_ = plat::MoviePlayer::kStateNone;
   bool idleInstalled_ = false;
   bool terminated_ = false;

@@ -21,6 +21,7 @@ class TGameWorldShell final : public app::IShellWorld {
 
   void Update() override;
   void Draw() override { world_->Draw(); }
+  void DrawBookkeeping() override { world_->DrawBookkeeping(); }
   void MarkFrameSkipped() override { world_->MarkFrameSkipped(); }
   int32_t Frame() const override { return world_->Frame; }
   int SpeedMode() const override { return world_->SpeedMode; }

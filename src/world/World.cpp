@@ -452,13 +452,22 @@ void TOBJList::EraseBullets() {
 
 // ---- Drawing and devices ----
 
-void TOBJList::Draw() {
+void TOBJList::AddLayerMarkers() {
   if (Settings.ExEffects) {
     Services.Objects->AddLayerMarker(*this, 9100);
     Services.Objects->AddLayerMarker(*this, 17100);
   }
   for (uint16_t p : {uint16_t{2100}, uint16_t{300}, uint16_t{51200}, uint16_t{25601}})
     Services.Objects->AddLayerMarker(*this, p);
+}
+
+void TOBJList::DrawBookkeeping() {
+  AddLayerMarkers();
+  if (State == kStatePlaying) DrawnWhilePlaying = WrapAdd(DrawnWhilePlaying, 1);
+}
+
+void TOBJList::Draw() {
+  AddLayerMarkers();
   SpritesDrawn = 0;
   const int32_t n = Count();
   for (int32_t i = 0; i < n; ++i)

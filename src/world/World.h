@@ -69,6 +69,9 @@ class TOBJList : public TWorldBase, public TGameState, public TStageSignals {
 
   void Update();
   void Draw();
+  // What drawing a frame changes in the world, without drawing: the layer markers and the
+  // drawn-frame count (objects' Draw only submits sprites). For checking replays quickly.
+  void DrawBookkeeping();
   void MarkFrameSkipped();
   void ReleaseDeviceObjects();
   void RestoreDeviceObjects();
@@ -124,6 +127,7 @@ class TOBJList : public TWorldBase, public TGameState, public TStageSignals {
   void Create(bool startTitle);
   void ApplyDefaultSettings();
   void LoadCommonResources();
+  void AddLayerMarkers();
   void InGameKeys();
   void UpdateScrollSpeed();
   void RunTimer();
