@@ -225,5 +225,10 @@ inline constexpr Rect kBeamSegment{128, 160, 64, 32};  // tiles along x
 inline constexpr Rect kLaser{128, 192, 64, 16};        // tiles along x
 inline constexpr Rect kHomingCore{192, 160, 32, 32};
 inline constexpr Rect kBeamHead{224, 160, 32, 32};
+// The general bullet: a 64 x 32 quad drawn three times as tall as its picture, so the body
+// (x 36..52, y 10..22 of the quad) shows as a broad front across its flight.
+inline constexpr Rect kShotMagenta{0, 224, 64, 32};
+inline constexpr Rect kShotOrange{64, 224, 64, 32};
+inline constexpr Rect kShotRed{192, 192, 64, 32};
 
 }  // namespace shotcells

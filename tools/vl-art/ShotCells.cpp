@@ -2,6 +2,7 @@
 // white core and a saturated magenta, orange or red rim so it reads on every background. Only
 // these cells are drawn; the rest of each sheet stays transparent for the other effects.
 #include <cmath>
+#include <utility>
 
 #include "Art.h"
 #include "Paint.h"
@@ -105,6 +106,12 @@ bool DrawEffects10(const std::string& outPath) {
   Band(cr, kLaser, 7.5, kRed);
   HomingCore(cr, kHomingCore, kOrange);
   Bullet(cr, kBeamHead, 15, 15, kMagenta);
+  // The general bullet's body sits at x 36..52, y 10..22 of its cell and is drawn 3x tall.
+  for (const auto& [cell, rim] : {std::pair{kShotMagenta, kMagenta}, std::pair{kShotOrange, kOrange},
+                                  std::pair{kShotRed, kRed}}) {
+    const Rect body{static_cast<int16_t>(cell.x + 34), static_cast<int16_t>(cell.y + 7), 20, 18};
+    Bullet(cr, body, 9.5, 7.5, rim);
+  }
   return c.SaveBmp32(outPath);
 }
 
