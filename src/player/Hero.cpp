@@ -10,6 +10,11 @@ TJiki::TJiki(TOBJList& World, int32_t PX, int32_t PY)
   W.ShipVariant = false;
 }
 
+TJiki::TJiki(TOBJList& World, int32_t PX, int32_t PY, TRigOnly Tag)
+    : TShipBase(World, PX, PY, jikirig::kRifle, jikirig::kRifleJoints, Tag) {
+  Name = "TJiki";
+}
+
 void TJiki::Move() {
   BeginUpdate();
   if (ControlSteps()) InputStep();
@@ -19,6 +24,11 @@ void TJiki::Move() {
     if (FireRequest == 0) FireRifle();
     if (FireRequest == 1) StartSalvo();
   }
+  RifleRecoil();
+  AfterFire();
+}
+
+void TJiki::RifleRecoil() {
   if (FrameCount == LastShotFrame) {
     Joints[jikirig::kGunArmJoint]->MoveBy(-3.0f, 0.0f);
     Joints[2]->MoveBy(-1.0f, 0.0f);
@@ -28,7 +38,6 @@ void TJiki::Move() {
     Joints[2]->MoveBy(1.0f, 0.0f);
     Joints[1]->MoveBy(1.0f, 0.0f);
   }
-  AfterFire();
 }
 
 void TJiki::FireRifle() {

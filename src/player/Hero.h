@@ -5,11 +5,17 @@
 
 #include "player/ShipBase.h"
 
-class TJiki final : public TShipBase {
+class TJiki : public TShipBase {
  public:
   // The world creates it at (320, 240) when play of a stage begins.
   TJiki(TOBJList& World, int32_t X, int32_t Y);
   void Move() override;
-  void FireRifle();
+  virtual void FireRifle();
   void ResetForRetry() override;
+
+ protected:
+  // The rifle ship's rig alone, for the ally ship built like it.
+  TJiki(TOBJList& World, int32_t X, int32_t Y, TRigOnly);
+  // The gun arm and the body kick back on the update of a shot and return two updates later.
+  void RifleRecoil();
 };

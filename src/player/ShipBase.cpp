@@ -54,6 +54,15 @@ TShipBase::TShipBase(TOBJList& World, int32_t PX, int32_t PY, const jikirig::Joi
   HitArea = SpawnIn<TJikiHitArea>(W, X, Y)->Handle();
 }
 
+TShipBase::TShipBase(TOBJList& World, int32_t PX, int32_t PY, const jikirig::Joint* Rig, int32_t RigJoints, TRigOnly)
+    : TOBJ(World), W(World), rig_(Rig), rigJoints_(std::min(RigJoints, kMaxJoints)) {
+  Id = W.EnemySerial++;
+  Damage = 0;
+  BuildRig(PX, PY);
+  X = TruncToInt(BodyX());
+  Y = TruncToInt(BodyY());
+}
+
 // ---- Rig ----
 
 void TShipBase::BuildRig(int32_t PX, int32_t PY) {
@@ -159,7 +168,7 @@ void TShipBase::EaseThrusters(bool Boosting) {
   if (flameScale_ < goal) flameScale_ = std::min(goal, flameScale_ + step);
   if (flameScale_ > goal) flameScale_ = std::max(goal, flameScale_ - step);
   for (int32_t f : jikirig::kFlameJoints)
-    if (f < rigJoints_ && Joints[static_cast<size_t>(f)]) Joints[static_cast<size_t>(f)]->SetZoom(flameScale_, 1.0f);
+    if (f < rigJoints_ && Joints[static_cast<size_t>(f)]) Joints[static_cast<size_t>(f)]->SetZoom(flameScale_, DrawScale);
 }
 
 void TShipBase::RestoreTint() {
@@ -402,11 +411,13 @@ void TShipBase::BoostEffects(int32_t t) {
     for (int k = 0; k < 3; ++k) SpawnIn<TBFire>(W, ex, ey, JointAngle(11) + 2048, DrawScale);
 }
 
-void TShipBase::UpdateBoost() {
+void TShipBase::UpdateBoost() { RunBoost(BoostState); }
+
+void TShipBase::RunBoost(int32_t& State) {
   const int32_t t = FrameCount - BoostFrame;
   auto* vapor = dynamic_cast<TVaporControl*>(W.Resolve(Vapor));
   const bool vaporAllowed = W.StageIndex != 3;
-  switch (BoostState) {
+  switch (State) {
     case kCruise:
       Speed = 5;
       EaseThrusters(false);
@@ -430,7 +441,7 @@ void TShipBase::UpdateBoost() {
         }
         BoostEffects(t);
       }
-      if (t > 21) BoostState = kBoost;
+      if (t > 21) State = kBoost;
       break;
     case kBoost:
       Speed = 8;
@@ -456,10 +467,10 @@ void TShipBase::UpdateBoost() {
           SpawnIn<TBLight>(W, lx, ly, DrawScale);
         }
       }
-      if (t > 30) BoostState = kCruise;
+      if (t > 30) State = kCruise;
       break;
     default:
-      BoostState = kCruise;
+      State = kCruise;
       break;
   }
   SpawnIn<TBLight>(W, X - 20, Y, DrawScale);
@@ -474,6 +485,10 @@ void TShipBase::SetStartPose(bool Boosting) {
     BoostState = kCruise;
     SetPose(kShipPoses[8]);
   }
+  SnapArms();
+}
+
+void TShipBase::SnapArms() {
   const int32_t body = JointAngle(jikirig::kBodyJoint);
   for (int32_t j = 0; j < rigJoints_; ++j) {
     if (rig_[j].drive == Drive::Aim) SetJointAngle(j, rig_[j].rest);

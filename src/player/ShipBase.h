@@ -72,6 +72,11 @@ class TShipBase : public TOBJ {
   TShipInput Input;  // what the last input step read
 
  protected:
+  // Builds the rig alone, for the ally ship that reuses it: no hit-area marker, no vapor
+  // trails, and none of the world's player state (position, boost state, latches) is touched.
+  struct TRigOnly {};
+  TShipBase(TOBJList& World, int32_t X, int32_t Y, const jikirig::Joint* Rig, int32_t RigJoints, TRigOnly);
+
   TOBJList& W;
 
   // Steps of the update, in the order both ships run them.
@@ -92,6 +97,10 @@ class TShipBase : public TOBJ {
   virtual void OnHeavyHit() {}
   virtual void OnKill() {}
   void EaseArms();
+  // Snaps the arm joints to their rest angles.
+  void SnapArms();
+  // The per-update boost behaviour on the given boost state (the ship's own is the shared one).
+  void RunBoost(int32_t& State);
   void EasePose(const TShipPose& Pose);
   void SetPose(const TShipPose& Pose);
   // Turns joint J and the parts fixed to it by Delta.
