@@ -21,4 +21,14 @@ bool DrawJikiPreview(const std::string& outPath);
 bool DrawEffects1(const std::string& outPath);
 bool DrawEffects10(const std::string& outPath);
 
+// Stage 1's sky pictures (images 1, 2, 3, 6, 7 of its archive) and its cloud cells, which the
+// image-0 painter places in the y 385..511 band of its 512 x 512 canvas.
+bool DrawStage1UpperSky(const std::string& outPath);
+bool DrawStage1LowerSky(const std::string& outPath);
+bool DrawStage1Haze(const std::string& outPath);
+bool DrawStage1Sun(const std::string& outPath);
+bool DrawStage1Panel(const std::string& outPath);
+void PaintStage1CloudCells(art::Canvas& canvas);
+bool DrawStage1CloudCells(const std::string& outPath);
+
 }  // namespace vlart

@@ -13,6 +13,11 @@ int main(int argc, char** argv) {
       {"jiki.bmp", vlart::DrawJiki},
       {"Effects1.bmp", vlart::DrawEffects1},
       {"Effects10.bmp", vlart::DrawEffects10},
+      {"image1.bmp", vlart::DrawStage1UpperSky}, {"image2.bmp", vlart::DrawStage1LowerSky},
+      {"image3.bmp", vlart::DrawStage1Haze},     {"image6.bmp", vlart::DrawStage1Sun},
+      {"image7.bmp", vlart::DrawStage1Panel},
+      // Not a game texture: stage 1's cloud cells alone, for looking at.
+      {"stage1-cloud-cells", vlart::DrawStage1CloudCells},
       // Not a game texture: the ships posed from their rigs, for looking at.
       {"jiki-preview", vlart::DrawJikiPreview},
   };
