@@ -1,6 +1,7 @@
 // The game: one window, no command-line options. Runs until Esc or the window is closed.
 // VL_SPRITE_LAB=1 in the environment shows the sprite lab scene instead of the game.
-// VL_SHIP=blade flies the blade ship until the selection screens exist (the rifle ship otherwise).
+// VL_SHIP=blade: games started from the title fly the blade ship (the rifle ship otherwise)
+// until the weapon choice exists.
 #include <cstdlib>
 #include <cstring>
 
@@ -32,14 +33,8 @@ int main() {
   const char* lab = std::getenv("VL_SPRITE_LAB");
   options.SpriteLab = lab && std::strcmp(lab, "1") == 0;
   const char* ship = std::getenv("VL_SHIP");
-  if (ship && std::strcmp(ship, "blade") == 0) {
-    options.OnWorld = [](TGameWorldShell& shell) {
-      TOBJList& world = shell.World();
-      world.ShipVariant = true;
-      world.KillAll();
-      world.Services.Flow->BeginLoading(world, world.StageIndex, 0);
-    };
-  }
+  if (ship && std::strcmp(ship, "blade") == 0)
+    options.OnWorld = [](TGameWorldShell& shell) { shell.World().ShipVariant = true; };
 
   app::TGameApp game(platform, std::move(options));
   app::ShellSettings settings;

@@ -76,6 +76,7 @@ struct TGameState {
   bool DemoRunning = false;
   int32_t NetReplayIndex = -1;
   int32_t ScriptIndex = 0;
+  uint8_t StageChoice = 0;  // the episode picked on the stage-select screen (Episode mode, practice)
   bool StageLoaded[100] = {};
 
   // Stage outcome and display.

@@ -136,6 +136,9 @@ class IGameFlow {
   virtual void StageEnd(TOBJList& /*world*/) {}
   // Adds the play-time HUD (called when the ready countdown ends).
   virtual void AddHud(TOBJList& /*world*/) {}
+  // Between Sequence stages: fills the result header and packs this stage's recorded inputs
+  // for the game's replay (called when the result screen moves on to recovery).
+  virtual void PackStageReplay(TOBJList& /*world*/) {}
 };
 
 // The ship's boost state: 1 cruise, 2 dash, 3 boost, 4 brake.

@@ -13,6 +13,7 @@
 #include "world/Common.h"
 #include "world/DeviceServices.h"
 #include "world/OBJ.h"
+#include "world/ObjectFactory.h"
 
 using plat::JoinPath;
 
@@ -180,17 +181,17 @@ void TOBJList::PlayingStep() {
   HiScore = std::max(HiScore, GameScore);
   if (PlayerDown) {
     State = kStateLost;
-    Services.Objects->AddGameOver(*this, TimeLeft > 0 ? 0 : 2);
+    SpawnObject(*this, "TGameOver", {TimeLeft > 0 ? 0 : 2});
   }
   if (MothershipShield <= 0) {
     Frozen = true;
     State = kStateLost;
     PlaySoundEffect(13, 0, 100);
-    Services.Objects->AddGameOver(*this, TimeLeft > 0 ? 1 : 2);
+    SpawnObject(*this, "TGameOver", {TimeLeft > 0 ? 1 : 2});
   }
   if (!DemoRunning) ScrollPos = WrapAdd(ScrollPos, ScrollSpeed);
   RunTimer();
-  if (StageCleared && WrapSub(Frame, ClearFrame) == 180 && !NoResult) Services.Objects->AddResult(*this);
+  if (StageCleared && WrapSub(Frame, ClearFrame) == 180 && !NoResult) SpawnObject(*this, "TResult2");
   if (TimeLeft > 0 && Settings.InfiniteMothership && !ReplayPlaying) MothershipShield = MothershipShieldMax;
 }
 

@@ -76,6 +76,9 @@ class TOBJList : public TWorldBase, public TGameState, public TStageSignals {
   void ReleaseDeviceObjects();
   void RestoreDeviceObjects();
   void KillAll() { Objects.KillAll(); }
+  // The removal step: destroys and removes every dead object (the player ship's last
+  // position is kept for the random generator).
+  void RemoveDead();
   void RequestEraseBullets() { EraseBulletsRequest = true; }
 
   // The game random generator: 0..N (N >= 0).
@@ -135,7 +138,6 @@ class TOBJList : public TWorldBase, public TGameState, public TStageSignals {
   void QuakeStep();
   void CollisionPass();
   void LockUpkeep();
-  void RemoveDead();
   void RebuildIdIndex();
   void MovePass();
   void EraseBullets();

@@ -12,6 +12,12 @@
 
 namespace {
 
+// The sandbox with the pad-steered test ship. A flow of its own type, so that the world
+// shell keeps it instead of installing the game's flow.
+struct PadSandbox final : TSandboxFlow {
+  PadSandbox() : TSandboxFlow(false) {}
+};
+
 struct RunResult {
   app::WorldSummary Summary;
   int32_t ShipX = 0, ShipY = 0;
@@ -30,7 +36,7 @@ RunResult PlayWorld(std::unique_ptr<IInputDriver> driver, int updates, bool draw
     o.Device = device.get();
   }
   o.Driver = std::move(driver);
-  o.Services.Flow = std::make_unique<TSandboxFlow>(false);  // the plain pad-steered test ship
+  o.Services.Flow = std::make_unique<PadSandbox>();  // the plain pad-steered test ship
   auto shell = CreateGameWorld(platform, std::move(o));
   EXPECT_TRUE(shell);
   for (int i = 0; i < updates; ++i) {
@@ -74,6 +80,7 @@ TEST(ScriptedPlayer, PauseAndResumeInTheSandbox) {
   plat::Platform platform = plat::CreateHeadless();
   TGameWorldOptions o;
   o.Driver = Script("2 -\n2 - pause\n5 -\n2 - pause\n3 -\n");
+  o.Services.Flow = std::make_unique<PadSandbox>();
   auto shell = CreateGameWorld(platform, std::move(o));
   ASSERT_TRUE(shell);
   std::vector<int> states, frames;

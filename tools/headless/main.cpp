@@ -17,6 +17,7 @@
 #include "platform/Platform.h"
 #include "platform/sys/Fs.h"
 #include "world/Bot.h"
+#include "world/GameFlow.h"
 #include "world/ScriptedInput.h"
 #include "world/World.h"
 
@@ -48,13 +49,15 @@ int RunSpriteLab(const headless::Args& args) {
   return 0;
 }
 
-// Starts a game at `stage` instead of the title.
+// Starts a game at `stage` instead of the title: the stage loads behind the loading screen,
+// then starts with its opening demo or ready countdown, as a game chosen on the title would.
 void StartStage(TOBJList& world, const headless::Args& args, int stage, bool shipVariant) {
   if (args.difficulty >= 0) world.Difficulty = args.difficulty;
   world.ShipVariant = shipVariant;
   world.Practice = args.practice;
+  world.StageChoice = static_cast<uint8_t>(stage);
   world.KillAll();
-  world.Services.Flow->BeginLoading(world, static_cast<uint8_t>(stage), 0);
+  world.Services.Flow->BeginLoading(world, static_cast<uint8_t>(stage), kLoadStartStage);
 }
 
 // Without --updates a replay runs until the time left reaches what the file recorded (the
