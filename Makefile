@@ -19,6 +19,7 @@ play: build
 
 test: build
 	ctest --preset $(PRESET)
+	@if [ "$(PRESET)" = default ]; then scripts/replay-determinism; fi
 
 bench: build
 	@scripts/run-bench
