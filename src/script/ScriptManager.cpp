@@ -10,25 +10,6 @@
 #include "world/Common.h"
 #include "world/World.h"
 
-// ---- Stage script selection ----
-
-int32_t StageScriptIndex(int32_t StageIndex, int32_t Difficulty) {
-  static constexpr int32_t kByStage[3][4] = {{8, 11, 14, 1}, {9, 12, 15, 3}, {10, 13, 16, 4}};
-  if (StageIndex == 4) return kScriptStage5;
-  if (StageIndex < 1 || StageIndex > 3 || Difficulty < 0 || Difficulty > 3) return -1;
-  return kByStage[StageIndex - 1][Difficulty];
-}
-
-std::vector<int32_t> StageScriptsToReset(int32_t StageIndex) {
-  switch (StageIndex) {
-    case 1: return {1, 8, 11, 14, 2};
-    case 2: return {3, 9, 12, 15};
-    case 3: return {4, 10, 13, 16};
-    case 4: return {5};
-    default: return {};
-  }
-}
-
 // ---- Wave files ----
 
 namespace {
@@ -94,6 +75,20 @@ void ReportWaveOutside(std::string_view file, int32_t line, int32_t ref) {
                 " points outside the table; its distance counts as absolute");
 }
 
+// Negative references, from the last row up: a row below has already been resolved when it
+// is read.
+void ResolveWaveBelow(std::string_view file, TWaveTable& table, const std::array<int32_t, TWaveTable::kMaxRows>& lineOf) {
+  for (int32_t i = table.Count - 1; i >= 0; --i) {
+    TWaveRow& row = table.Rows[static_cast<size_t>(i)];
+    if (row.Reference >= 0) continue;
+    const int64_t below = static_cast<int64_t>(i) - row.Reference;
+    if (below < table.Count)
+      row.Distance = WrapSub(table.Rows[static_cast<size_t>(below)].Distance, row.Distance);
+    else
+      ReportWaveOutside(file, lineOf[static_cast<size_t>(i)], row.Reference);
+  }
+}
+
 }  // namespace
 
 bool ParseWaveTable(std::string_view FileName, std::string_view Text, TWaveTable& Table, std::string* Error) {
@@ -124,16 +119,7 @@ bool ParseWaveTable(std::string_view FileName, std::string_view Text, TWaveTable
     lineOf[static_cast<size_t>(Table.Count)] = lineNo;
     Table.Rows[static_cast<size_t>(Table.Count++)] = row;
   }
-  // From the last row up: a row below has already been resolved when it is read.
-  for (int32_t i = Table.Count - 1; i >= 0; --i) {
-    TWaveRow& row = Table.Rows[static_cast<size_t>(i)];
-    if (row.Reference >= 0) continue;
-    const int64_t below = static_cast<int64_t>(i) - row.Reference;
-    if (below < Table.Count)
-      row.Distance = WrapSub(Table.Rows[static_cast<size_t>(below)].Distance, row.Distance);
-    else
-      ReportWaveOutside(FileName, lineOf[static_cast<size_t>(i)], row.Reference);
-  }
+  ResolveWaveBelow(FileName, Table, lineOf);
   return true;
 }
 

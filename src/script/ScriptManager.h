@@ -25,12 +25,6 @@ enum : int32_t {
   kScriptCount = 17,
 };
 
-// The script a stage runs (stage index 1..4; difficulty 0 easy, 1 normal, 2 hard, 3 Episode),
-// or -1 for a stage without one.
-int32_t StageScriptIndex(int32_t StageIndex, int32_t Difficulty);
-// The scripts to rewind before stage index 1..4 starts (empty for other stages).
-std::vector<int32_t> StageScriptsToReset(int32_t StageIndex);
-
 // One row of stage 1's wave table.
 struct TWaveRow {
   int32_t Reference = 0;

@@ -96,19 +96,6 @@ TEST_F(ScriptArchive, NoArchiveOrAGarbledOneIsOneClearError) {
   for (int32_t i = 0; i < kScriptCount; ++i) scripts->RunScript(*world, i);
 }
 
-TEST(StageScripts, SelectionAndResetSets) {
-  const int32_t expected[4][4] = {{8, 11, 14, 1}, {9, 12, 15, 3}, {10, 13, 16, 4}, {5, 5, 5, 5}};
-  for (int32_t stage = 1; stage <= 4; ++stage)
-    for (int32_t d = 0; d < 4; ++d) EXPECT_EQ(StageScriptIndex(stage, d), expected[stage - 1][d]) << stage << d;
-  EXPECT_EQ(StageScriptIndex(0, 1), -1);
-  EXPECT_EQ(StageScriptIndex(2, 4), -1);
-  EXPECT_EQ(StageScriptsToReset(1), (std::vector<int32_t>{1, 8, 11, 14, 2}));
-  EXPECT_EQ(StageScriptsToReset(2), (std::vector<int32_t>{3, 9, 12, 15}));
-  EXPECT_EQ(StageScriptsToReset(3), (std::vector<int32_t>{4, 10, 13, 16}));
-  EXPECT_EQ(StageScriptsToReset(4), (std::vector<int32_t>{5}));
-  EXPECT_TRUE(StageScriptsToReset(0).empty());
-}
-
 // The game's own archive: every script compiles with known commands only, stage scripts use
 // no owner commands, and the wave files read.
 TEST_F(ScriptWorld, TheBuiltScriptArchiveCompiles) {
