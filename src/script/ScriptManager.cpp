@@ -209,7 +209,7 @@ bool TScriptManager::CompileScript(int32_t index, std::string_view text, std::st
     if (error) *error = "no script number " + std::to_string(index);
     return false;
   }
-  if (engines_.size() < names_.size()) engines_.resize(names_.size());
+  while (engines_.size() < names_.size()) engines_.push_back(std::make_unique<TScriptEngine>(spawner_));
   auto engine = std::make_unique<TScriptEngine>(spawner_);
   const bool ok = engine->Compile(names_[static_cast<size_t>(index)], text, error);
   engines_[static_cast<size_t>(index)] = ok ? std::move(engine) : std::make_unique<TScriptEngine>(spawner_);
