@@ -39,7 +39,7 @@ TQuiet::TQuiet(TOBJList& World, const char* N, ObjKind K) : TOBJ(World), W(World
 // ---- Loading screen ----
 
 TLoadingScreen::TLoadingScreen(TOBJList& World) : TQuiet(World, "TLoadingScreen", ObjKind::System) {
-  AddJoint(0, 320, 240, 640, 480, 2000, 1);
+  AddJoint(0, 0, 0, 640, 480, 2000, 1);
   if (Joints[0]) Joints[0]->Sprite().SetColor(0xFF000000u);
 }
 
