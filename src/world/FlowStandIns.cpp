@@ -46,7 +46,7 @@ TLoadingScreen::TLoadingScreen(TOBJList& World) : TQuiet(World, "TLoadingScreen"
 void TLoadingScreen::Move() {
   TOBJ::Move();
   W.SpawnTextRight("loading...", 640, 448, 2, 0);
-  if (FrameCount == kLoadingUpdates) FinishLoading(W);
+  if (FrameCount == gameflow::kLoadingUpdates) gameflow::FinishLoading(W);
 }
 
 void TLoadingScreen::Destroy() {
@@ -127,7 +127,7 @@ void TSubmarineDemo::Move() {
 void TSubmarineDemo::Kill() {
   if (Dead) return;
   W.Frozen = false;
-  W.Transition = StageEndTransition(W);
+  W.Transition = gameflow::StageEndTransition(W);
   TOBJ::Kill();
 }
 

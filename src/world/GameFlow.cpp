@@ -12,6 +12,7 @@
 
 std::unique_ptr<IGameFlow> CreateGameFlow() { return std::make_unique<TGameFlow>(); }
 
+namespace gameflow {
 namespace {
 
 IMusicPlayer* Music(TOBJList& world) { return world.Settings.MusicOn ? world.Services.Music.get() : nullptr; }
@@ -517,3 +518,5 @@ void PackStageReplay(TOBJList& world) {
   FillResultHeader(world);
   world.Replay.PackStage(world.StageIndex, world.ResultBlock);
 }
+
+}  // namespace gameflow

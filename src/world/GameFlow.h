@@ -9,6 +9,8 @@
 
 class TOBJList;
 
+namespace gameflow {
+
 // What runs once the loading screen has loaded a stage.
 enum : uint8_t {
   kLoadNone = 0,
@@ -56,11 +58,13 @@ void FillResultHeader(TOBJList& world);
 // Fills the result header and packs the current stage's recorded inputs.
 void PackStageReplay(TOBJList& world);
 
+}  // namespace gameflow
+
 class TGameFlow final : public IGameFlow {
  public:
-  void BeginLoading(TOBJList& world, uint8_t stage, uint8_t action) override { BeginLoad(world, stage, action); }
-  void PerformTransition(TOBJList& world) override { ::PerformTransition(world); }
-  void StageEnd(TOBJList& world) override { ::StageEnd(world); }
-  void AddHud(TOBJList& world) override { ::AddHud(world); }
-  void PackStageReplay(TOBJList& world) override { ::PackStageReplay(world); }
+  void BeginLoading(TOBJList& world, uint8_t stage, uint8_t action) override { gameflow::BeginLoad(world, stage, action); }
+  void PerformTransition(TOBJList& world) override { gameflow::PerformTransition(world); }
+  void StageEnd(TOBJList& world) override { gameflow::StageEnd(world); }
+  void AddHud(TOBJList& world) override { gameflow::AddHud(world); }
+  void PackStageReplay(TOBJList& world) override { gameflow::PackStageReplay(world); }
 };

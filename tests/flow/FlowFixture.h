@@ -15,6 +15,8 @@
 
 namespace flowtest {
 
+using namespace gameflow;
+
 // The object is of the class `name` (by its name field or by its type).
 inline bool IsClass(const TOBJ& o, std::string_view name) {
   if (o.Name == name) return true;

@@ -57,7 +57,7 @@ void StartStage(TOBJList& world, const headless::Args& args, int stage, bool shi
   world.Practice = args.practice;
   world.StageChoice = static_cast<uint8_t>(stage);
   world.KillAll();
-  world.Services.Flow->BeginLoading(world, static_cast<uint8_t>(stage), kLoadStartStage);
+  world.Services.Flow->BeginLoading(world, static_cast<uint8_t>(stage), gameflow::kLoadStartStage);
 }
 
 // Without --updates a replay runs until the time left reaches what the file recorded (the
