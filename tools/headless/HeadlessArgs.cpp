@@ -75,14 +75,14 @@ const std::vector<Option>& Options() {
        [](const std::string& v, Args& a) { return NotEmpty(v, a.replayFile); }},
       {"--stage", "S", "start stage S (0..4) directly instead of the title",
        [](const std::string& v, Args& a) { return ParseRange(v, 0, 4, a.stage); }},
-      {"--difficulty", "D", "difficulty 0..3 of a game started with --stage",
+      {"--difficulty", "D", "difficulty 0..3 of a game started with --stage (give a replay the one it was recorded with)",
        [](const std::string& v, Args& a) { return ParseRange(v, 0, 3, a.difficulty); }},
       {"--ship", "rifle|blade", "ship of a game started with --stage",
        [](const std::string& v, Args& a) {
          a.ship = v == "rifle" ? 0 : v == "blade" ? 1 : -1;
          return a.ship >= 0;
        }},
-      {"--practice", nullptr, "the game started with --stage is a practice game",
+      {"--practice", nullptr, "the game started with --stage (or played back) is a practice game",
        [](const std::string&, Args& a) { return a.practice = true; }},
       {"--help", nullptr, "show this text", [](const std::string&, Args& a) { return a.help = true; }},
   };

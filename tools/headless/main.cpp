@@ -56,6 +56,7 @@ void StartStage(TOBJList& world, const headless::Args& args, int stage, bool shi
   world.ShipVariant = shipVariant;
   world.Practice = args.practice;
   world.StageChoice = static_cast<uint8_t>(stage);
+  gameflow::SetDifficultyValues(world);  // a game's start values, also on a later episode
   world.KillAll();
   world.Services.Flow->BeginLoading(world, static_cast<uint8_t>(stage), gameflow::kLoadStartStage);
 }
