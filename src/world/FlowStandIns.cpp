@@ -56,7 +56,10 @@ void TLoadingScreen::Destroy() {
 
 // ---- Title and difficulty choice ----
 
-TTitle2::TTitle2(TOBJList& World) : TQuiet(World, "TTitle2", ObjKind::System) { InputLatch[0] = true; }
+TTitle2::TTitle2(TOBJList& World) : TQuiet(World, "TTitle2", ObjKind::System) {
+  InputLatch[0] = true;
+  if (W.Settings.MusicOn && W.Services.Music) W.Services.Music->FadeInTrack(3, 2.0f, 1.0f);
+}
 
 void TTitle2::Move() {
   TOBJ::Move();

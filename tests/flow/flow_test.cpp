@@ -70,6 +70,43 @@ TEST(Transitions, EachSetsItsFieldsAndLeavesNoDeadObject) {
   }
 }
 
+TEST(LoadActions, EachRunsItsSteps) {
+  struct Case {
+    uint8_t action, stage;
+    int32_t netReplayIndex;
+    uint8_t transition;  // pending afterwards
+    const char* added;
+  };
+  const Case cases[] = {
+      {kLoadStartStage, 0, -1, kTransitionStartStage, ""},
+      {kLoadStartStageNext, 3, -1, kTransitionStartStage, ""},
+      {kLoadTitle, kStageTitle, -1, kTransitionNone, "TTitle2"},
+      {kLoadReplayList, kStageTitle, -1, kTransitionNone, "TLocalReplayViewer"},
+      {kLoadReplayList, kStageTitle, 3, kTransitionNone, "TNetRankingReplayViewer"},
+      {kLoadOpening, kStageTitle, -1, kTransitionNone, "TMovieManager"},
+      {kLoadEnding, kStageEnding, -1, kTransitionNone, "TDemoManager"},
+      {kLoadRestart, 0, -1, kTransitionRestartStage, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.action));
+    FlowWorld f;
+    f.W().StageIndex = c.stage;
+    f.W().NetReplayIndex = c.netReplayIndex;
+    f.W().Practice = f.W().ReplayPlaying = true;
+    f.W().Frame = 50;
+    RunLoadAction(f.W(), c.action);
+    EXPECT_EQ(f.W().Transition, c.transition);
+    if (*c.added) {
+      EXPECT_EQ(CountLive(f.W(), c.added), 1);
+      EXPECT_EQ(f.W().Frame, 0);
+    }
+    if (c.action == kLoadTitle) {
+      EXPECT_FALSE(f.W().Practice);
+      EXPECT_FALSE(f.W().ReplayPlaying);
+    }
+  }
+}
+
 TEST(Transitions, RetryPutsTheStageBackToItsStartPosition) {
   FlowWorld f;
   Playing(f, 0);
