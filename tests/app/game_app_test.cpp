@@ -144,7 +144,7 @@ TEST(GameApp, DisplayModesResizeTheDevice) {
 
 TEST(GameApp, LostDeviceHoldsTheGameUntilReset) {
   GameRig rig;
-  rig.RunUpdates(20);
+  rig.RunUpdates(60);  // past the start-up loads (each restarts the frame count): at the title
   const uint64_t before = rig.form().UpdatesRun();
   const int32_t frame = rig.world().Frame;
   rig.game().Device().D3DDevice()->SimulateDeviceLoss(3);
