@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "Art.h"
 #include "Textures.h"
@@ -189,84 +190,140 @@ void PaintStars(art::Canvas& c) {
 
 // ---- Clouds ----
 
-struct CloudShades {
-  art::Rgba lit, mid, shadow;
-};
-
-// A cloud pixel from its density and the density a little toward the light.
-art::Rgba CloudColour(const CloudShades& s, float d, float towardLight) {
-  const float light = std::clamp(0.55f + (d - towardLight) * 2.6f, 0.0f, 1.0f);
-  const art::Rgba body = light > 0.5f ? Lerp(s.mid, s.lit, (light - 0.5f) * 2) : Lerp(s.shadow, s.mid, light * 2);
-  return {body.r, body.g, body.b, 1.0f};
-}
-
-// Low cloud strips: one band 120 texels around (four cells of 30), cloud tops rising and
-// falling along it, dense below. u is 0..120 around the band, v 0..127 down the cells.
+// Low cloud strips: one band 120 texels around (four cells of 30) of a cloud sea seen from
+// just above: a row of billowing tops over a dense body that falls into violet shadow. The
+// cells are shown four times wider than tall, so the billows are painted narrow.
 void PaintStrips(art::Canvas& c) {
-  const TileNoise tops(0x7095u, 4, 1), body(0xB0D1u, 8, 8);
-  const CloudShades shades{art::Hex(0xFFD2B8), art::Hex(0xB08AB0), art::Hex(0x4A3A72)};
-  auto density = [&](float u, float v) {
-    const float top = 26.0f + 34.0f * tops.Fbm(u / 30.0f, 0.5f, 3, 0.55f);
-    const float billow = body.Fbm(u / 15.0f, v / 16.0f, 4, 0.5f);
-    const float edge = SmoothStep(top - 6.0f, top + 14.0f, v + 10.0f * (billow - 0.5f));
-    return std::clamp(edge * (0.75f + 0.5f * billow), 0.0f, 1.0f);
+  struct Top {
+    float u, v, r;
   };
+  std::vector<Top> tops;
+  art::Scatter s(0x7095Bu);
+  for (int i = 0; i < 20; ++i) tops.push_back({i * 6.0f + 4.0f * s.Next(), 30.0f + 22.0f * s.Next(), 8.0f + 14.0f * s.Next()});
+  const TileNoise grain(0xB0D1u, 8, 8);
+  constexpr float kSquash = 0.45f;  // texel width of a billow per unit of its height
+  auto sample = [&](float u, float v, float& h, float& cover) {
+    // The body below the tops rises gently into them.
+    float sum = std::exp(std::clamp((v - 40.0f) * 0.5f, 0.0f, 14.0f) / 3.0f) * SmoothStep(34.0f, 50.0f, v);
+    cover = SmoothStep(38.0f, 58.0f, v);
+    for (const Top& t : tops) {
+      for (float o : {-120.0f, 0.0f, 120.0f}) {
+        const float du = (u - t.u - o) / kSquash, dv = v - t.v;
+        const float d = std::hypot(du, dv);
+        if (d >= t.r + 4.0f) continue;
+        const float k = std::min(d / t.r, 1.0f);
+        sum += std::exp(t.r * std::sqrt(1.0f - k * k) / 3.0f);
+        cover = std::max(cover, SmoothStep(t.r + 2.0f, t.r - 3.0f, d));
+      }
+    }
+    h = 3.0f * std::log(std::max(sum, 1e-6f)) + 3.0f * (grain.Fbm(u / 15.0f, v / 16.0f, 3, 0.5f) - 0.5f);
+  };
+  const art::Rgba lit = art::Hex(0xFFE2C8), mid = art::Hex(0xC8A2C0), shadow = art::Hex(0x4E3E7A);
   for (int j = 0; j < 4; ++j) {
     for (int k = -1; k <= 30; ++k) {
       const int x = 385 + 32 * j + k;
       const float u = std::fmod(30.0f * j + k + 0.5f + 120.0f, 120.0f);
       for (int y = 385; y < 512; ++y) {
         const float v = y - 385 + 0.5f;
-        const float d = density(u, v);
-        if (d <= 0.004f || y == 385) {
+        float h, cover, hu, hv, unused;
+        sample(u, v, h, cover);
+        if (cover <= 0.004f || y == 385) {
           c.Set(x, y, {0, 0, 0, 0});
           continue;
         }
-        art::Rgba col = CloudColour(shades, d, density(u + 1.0f, v - 4.0f));
-        // Deeper down the band the clouds fall into violet shadow.
-        col = art::Mix(col, shades.shadow, SmoothStep(50.0f, 127.0f, v) * 0.45f);
-        col.a = std::min(1.0f, d * 1.1f);
+        sample(u + 1.0f, v, hu, unused);
+        sample(u, v + 1.0f, hv, unused);
+        // Light from above and a little to the right (the slopes across are steep because
+        // the picture is stretched across).
+        const float gu = std::clamp((hu - h) * kSquash, -2.0f, 2.0f), gv = std::clamp(hv - h, -2.0f, 2.0f);
+        const float n = 1.0f / std::sqrt(gu * gu + gv * gv + 1.0f);
+        const float diffuse = std::clamp((-gu * 0.3f + gv * 0.75f + 0.6f) * n, 0.0f, 1.0f);
+        const float light = (0.35f + 0.65f * diffuse) * (1.0f - 0.5f * SmoothStep(60.0f, 127.0f, v));
+        art::Rgba col = light > 0.6f ? Lerp(mid, lit, (light - 0.6f) / 0.4f) : Lerp(shadow, mid, light / 0.6f);
+        col.a = cover;
         c.Set(x, y, col);
       }
     }
   }
 }
 
-// The cloud bank: one cloud mass that tiles every 120 texels both ways (the middle picture,
-// repeated across and down), and two leading-edge pictures, upper and lower, whose billowing
-// left edge opens onto the sky. Mirrored, the leading pictures close the bank.
-struct BankField {
-  TileNoise mass{0xBA4Cu, 4, 4}, puffs{0xF1FFu, 8, 8}, edge{0xED6Eu, 1, 6};
-
-  float Mass(float x, float y) const {
-    const float m = mass.Fbm(x / 30.0f, y / 30.0f, 3, 0.5f), p = puffs.Fbm(x / 15.0f, y / 15.0f, 3, 0.55f);
-    return std::clamp(0.62f + 0.55f * (m - 0.5f) + 0.45f * (p - 0.5f), 0.0f, 1.0f);
-  }
-  // 0 left of the leading edge, 1 inside the bank; y runs 0..240 over the two pictures.
-  float Edge(float x, float y) const {
-    const float wave = 0.5f + 0.5f * std::sin(y / 240.0f * 2 * kPi * 1.5f + 0.7f);
-    const float line = 28.0f + 34.0f * wave + 22.0f * (edge.Fbm(0.5f, y / 40.0f, 3, 0.5f) - 0.5f);
-    const float lump = 14.0f * (puffs.Fbm(x / 12.0f, y / 12.0f, 2, 0.5f) - 0.5f);
-    return SmoothStep(line - 10.0f, line + 16.0f, x + lump);
-  }
+// The cloud bank: a heap of round billows that tiles every 120 texels both ways (the middle
+// picture, repeated across and down), and two leading-edge pictures, upper and lower, where
+// the billows left of a wavering line are gone and the sky shows through. Mirrored, the
+// leading pictures close the bank. Lit from the upper right, like the sun above it.
+struct Billow {
+  float x, y, r, z;
 };
 
-void PaintBankPicture(art::Canvas& c, const BankField& f, int originX, bool leading, float yOffset) {
-  const CloudShades shades{art::Hex(0xFFF1E4), art::Hex(0xC7B4CC), art::Hex(0x6E6290)};
-  auto density = [&](float x, float y) {
-    const float d = f.Mass(x, y);
-    return leading ? d * f.Edge(x, y + yOffset) : d;
+class BankField {
+ public:
+  static constexpr float kPeriod = 120.0f;
+
+  BankField() {
+    art::Scatter s(0xBA4C5u);
+    for (int i = 0; i < 30; ++i) {
+      const float r = 16.0f + 18.0f * s.Next();
+      billows_.push_back({s.Next() * kPeriod, s.Next() * kPeriod, r, 6.0f * s.Next()});
+    }
+  }
+
+  // 0 left of the leading edge; `wallY` runs 0..240 down the two leading pictures.
+  static float EdgeLine(float wallY) {
+    return 50.0f + 20.0f * std::sin(wallY / 240.0f * 2 * kPi * 1.25f + 0.6f) + 7.0f * std::sin(wallY / 17.0f);
+  }
+
+  // Surface height and coverage at (x, y) of a picture whose top is `wallY` down the wall;
+  // a leading picture drops the billows left of the edge line. Billows merge softly.
+  void Sample(float x, float y, bool leading, float wallY, float& height, float& cover) const {
+    constexpr float kSoft = 4.0f;
+    float sum = leading ? 0.0f : 1.0f;  // the middle has a floor at height 0
+    cover = leading ? 0.0f : 1.0f;
+    for (const Billow& b : billows_) {
+      for (float ox : {-kPeriod, 0.0f, kPeriod}) {
+        for (float oy : {-kPeriod, 0.0f, kPeriod}) {
+          const float cx = b.x + ox, cy = b.y + oy;
+          if (leading && cx < EdgeLine(cy + wallY)) continue;
+          const float d = std::hypot(x - cx, y - cy);
+          if (d >= b.r + 4.0f) continue;
+          const float t = std::min(d / b.r, 1.0f);
+          sum += std::exp((b.z + b.r * std::sqrt(1.0f - t * t)) / kSoft);
+          cover = std::max(cover, SmoothStep(b.r + 3.0f, b.r - 5.0f, d));
+        }
+      }
+    }
+    height = sum > 0.0f ? kSoft * std::log(sum) : 0.0f;
+  }
+
+ private:
+  std::vector<Billow> billows_;
+};
+
+void PaintBankPicture(art::Canvas& c, const BankField& f, int originX, bool leading, float wallY) {
+  const art::Rgba lit = art::Hex(0xFFF4E6), mid = art::Hex(0xD8CCDC), shadow = art::Hex(0x7C7098);
+  const TileNoise grain(0x6A1Bu, 8, 8);
+  const float lx = 0.5f, ly = -0.5f, lz = 0.71f;  // toward the light: right, up, out
+  auto surface = [&](float x, float y, float& h, float& cover) {
+    f.Sample(x, y, leading, wallY, h, cover);
+    h += 4.0f * (grain.Fbm(x / 15.0f, y / 15.0f, 3, 0.5f) - 0.5f);
   };
   for (int k = -1; k <= 120; ++k) {
     for (int l = -1; l <= 120; ++l) {
       const float x = k + 0.5f, y = l + 0.5f;
-      const float d = density(x, y);
-      if (d <= 0.004f) {
+      float h, cover, hx, hy, unused;
+      surface(x, y, h, cover);
+      if (cover <= 0.004f) {
         c.Set(originX + k, 386 + l, {0, 0, 0, 0});
         continue;
       }
-      art::Rgba col = CloudColour(shades, d, density(x + 2.0f, y - 3.0f));
-      col.a = leading ? std::min(1.0f, d * 1.25f) : 1.0f;
+      surface(x + 1.0f, y, hx, unused);
+      surface(x, y + 1.0f, hy, unused);
+      const float gx = std::clamp(hx - h, -2.0f, 2.0f), gy = std::clamp(hy - h, -2.0f, 2.0f);
+      const float n = 1.0f / std::sqrt(gx * gx + gy * gy + 1.0f);
+      const float diffuse = std::clamp((-gx * lx - gy * ly + lz) * n, 0.0f, 1.0f);
+      const float depth = std::clamp(h / 34.0f, 0.0f, 1.0f);
+      const float light = std::clamp(0.2f + 0.8f * diffuse * (0.7f + 0.3f * depth), 0.0f, 1.0f);
+      art::Rgba col = light > 0.6f ? Lerp(mid, lit, (light - 0.6f) / 0.4f) : Lerp(shadow, mid, light / 0.6f);
+      col.a = cover;
       c.Set(originX + k, 386 + l, col);
     }
   }
