@@ -31,4 +31,9 @@ bool DrawStage1Panel(const std::string& outPath);
 void PaintStage1CloudCells(art::Canvas& canvas);
 bool DrawStage1CloudCells(const std::string& outPath);
 
+// The stage-1 enemy sheet (512 x 512, 32-bit), laid out by the shared stage-1 cells, with the
+// cloud cells in its bottom rows. PaintStage1Enemies leaves those rows transparent.
+bool DrawStage1Enemies(const std::string& outPath);
+void PaintStage1Enemies(art::Canvas& canvas);
+
 }  // namespace vlart
