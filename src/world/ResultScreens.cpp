@@ -23,21 +23,6 @@ bool SequenceMode(const TOBJList& w) { return w.Difficulty >= 0 && w.Difficulty 
 // Results of replays, debug settings and practice are never kept.
 bool ResultsUnsaved(const TOBJList& w) { return w.ReplayPlaying || w.Cheated || w.Practice; }
 
-// The header of the result record, and this stage's inputs packed for the replay file and the
-// upload of a Sequence game.
-// FLOW: when the game flow offers packing of the stage's replay, call it here instead.
-void PackStageReplay(TOBJList& w) {
-  TResultBlock& r = w.ResultBlock;
-  std::copy(std::begin(w.Settings.PlayerName), std::end(w.Settings.PlayerName), std::begin(r.PlayerName));
-  r.Score = w.GameScore;
-  r.Time = w.SequenceTime;
-  r.BoostType = static_cast<uint8_t>(w.Settings.BoostType);
-  r.ShipVariant = w.ShipVariant ? 1 : 0;
-  r.LastStage = w.StageIndex;
-  r.Difficulty = w.Difficulty;
-  w.Replay.PackStage(w.StageIndex, r);
-}
-
 }  // namespace
 
 // ---- Bonuses ----
@@ -138,7 +123,7 @@ void TResult2::MoveOn() {
     else
       AddScreenObject<TRecover>(world_);
   } else if (SequenceMode(world_) && world_.StageIndex < kLastEpisode) {
-    PackStageReplay(world_);
+    world_.Services.Flow->PackStageReplay(world_);  // the header and this stage's inputs
     AddScreenObject<TRecover>(world_);
   } else {
     SpawnObject(world_, "TNetRanking");

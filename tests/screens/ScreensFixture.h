@@ -23,6 +23,7 @@ struct Calls {
   };
   std::vector<Done> Transitions;
   int StageEnds = 0;
+  int Packs = 0;  // stage replays packed
   int Huds = 0;
   int MusicStops = 0;
   std::vector<int32_t> TracksPlayed;
@@ -50,6 +51,7 @@ class FakeFlow : public IGameFlow {
   }
   void StageEnd(TOBJList&) override { ++c_.StageEnds; }
   void AddHud(TOBJList&) override { ++c_.Huds; }
+  void PackStageReplay(TOBJList&) override { ++c_.Packs; }
 
  private:
   Calls& c_;

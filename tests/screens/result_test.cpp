@@ -164,7 +164,7 @@ TEST(Result, APressAfterThirtyUpdatesMovesOn) {
     EXPECT_EQ(f.Find<TRecover>().size(), c.Expect == kRecover ? 1u : 0u);
     EXPECT_EQ(f.CountNamed("TNetRanking"), c.Expect == kRanking ? 1 : 0);
     // A Sequence game of one's own keeps the stage's inputs for its replay file.
-    EXPECT_EQ(w.Replay.StageStreams[c.Stage].Size() > 0, !c.Replay && !c.Practice && c.Expect == kRecover);
+    EXPECT_EQ(f.C.Packs, !c.Replay && !c.Practice && c.Expect == kRecover ? 1 : 0);
   }
 }
 
