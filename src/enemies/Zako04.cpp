@@ -100,7 +100,10 @@ void TZ04Gene::Move() {
   tableIndex_ = (tableIndex_ + 1) % 100;
   int32_t x = p.X;
   // Never right on top of the player: move the point across the screen.
-  if (InRadius(x, p.Y, W.PlayerX, W.PlayerY, 240)) x = ((x < W.PlayerX ? x + 440 : x + 200) % 640 + 640) % 640;
+  if (InRadius(x, p.Y, W.PlayerX, W.PlayerY, 240)) {
+    const int64_t moved = static_cast<int64_t>(x) + (x < W.PlayerX ? 440 : 200);
+    x = static_cast<int32_t>((moved % 640 + 640) % 640);
+  }
   SpawnIn<TZ04Warn>(W, x, p.Y, Pattern == 1 && Spawned == Count - 1);
   Released(Count);
 }
