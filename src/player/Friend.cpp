@@ -20,6 +20,8 @@ constexpr TShipPose kLevelPose = {128, 400, 88, 500, 88};      // cruising besid
 constexpr TShipPose kFoldedPose = {256, 700, 3500, 800, 3500};  // forward, legs folded back
 // The fly-by's diagonal speed factor.
 constexpr float kFlyByFactor = 1.0f;
+// How far above the ally the beam burst that ends the fly-by starts.
+constexpr float kBurstAbove = 200.0f;
 // From the gun joint to the muzzle, at full size.
 constexpr float kGunReach = 56.0f;
 // The victim's drift once it is in place.
@@ -217,7 +219,8 @@ void TFriend::RunFlyBy(int32_t c) {
     case 1: {
       const float k = (16.0f - static_cast<float>(c) / 2.0f) * kFlyByFactor;
       if (k < 0.0f) {
-        SpawnObject(W, "TBeamControl", {TruncToInt(BodyX()), TruncToInt(BodyY())});
+        // The beam burst comes down from above and sweeps forward after the ally.
+        SpawnObject(W, "TBeamControl", {BodyX(), BodyY() - kBurstAbove});
         FireRequest = -1;
         NextPhase();
         break;

@@ -1,0 +1,70 @@
+// The allies drawn through the real sprite manager on the surfaceless OpenGL device, with the
+// game's shared textures and figures when the built data is there: wingmen at two depths
+// beside the player, firing, and the cut-scene ally with its victim.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <unistd.h>
+
+#include "gfx/DGWindowDevice.h"
+#include "player/Friend.h"
+#include "player/Hero.h"
+#include "world/DeviceServices.h"
+#include "world/World.h"
+
+namespace {
+
+TEST(AllyDrawGl, WingmenFlyBesideThePlayer) {
+  const std::filesystem::path data = std::filesystem::path(VL_GAME_DIR) / "Data";
+  if (!std::filesystem::exists(data / "Ich.BIN")) GTEST_SKIP() << "no built data at " << data;
+  std::string error;
+  auto device = CreateHeadlessDevice(true, 640, 480, &error);
+  if (!device || !device->Loaded()) GTEST_SKIP() << "no OpenGL here: " << error;
+  const auto dir = std::filesystem::temp_directory_path() / ("vl_ally_" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir / "Data");
+  for (const char* f : {"Ich.BIN", "sprites.BIN"})
+    if (std::filesystem::exists(data / f)) std::filesystem::copy_file(data / f, dir / "Data" / f);
+  {
+    // A bare playing world on the device's sprite pass: no stage flow, only what is added here.
+    TWorldOptions o;
+    o.Device = device.get();
+    o.GameDir = dir.string();
+    o.StartTitle = false;
+    TWorldServices d = MakeDeviceServices(*device, true);
+    o.Services.Sprites = std::move(d.Sprites);
+    o.Services.FrameDevice = std::move(d.FrameDevice);
+    TOBJList w(std::move(o));
+    w.State = kStatePlaying;
+    w.StageIndex = 0;
+    auto player = std::make_unique<TJiki>(w, 220, 250);
+    TJiki* p = player.get();
+    w.Add(std::move(player));
+    w.SetPlayer(p);
+    p->SetStartPose(true);
+    auto near = std::make_unique<TFriend>(w, 300, 360, 1.0f, 3);
+    TFriend* n = near.get();
+    w.Add(std::move(near));
+    w.Add(std::make_unique<TFriend>(w, 160, 140, 0.75f, 0));
+    n->FireRequest = 0;
+    w.Add(std::make_unique<TFriend2>(w, 380, 120, 1.0f, 9));
+    const char* env = std::getenv("VL_ALLY_UPDATES");
+    const int updates = env ? std::atoi(env) : 12;
+    for (int i = 0; i < updates; ++i) {
+      w.Update();
+      w.Draw();
+    }
+    EXPECT_GT(w.SpritesDrawn, 60) << "three rigs of 31 joints, the figure and the victim";
+    w.ScreenshotRequest = true;
+    w.Update();
+    w.Draw();
+  }
+  const auto shot = dir / "Screenshots" / "VL000000.BMP";
+  ASSERT_TRUE(std::filesystem::exists(shot));
+  if (const char* keep = std::getenv("VL_KEEP_SHOT"))
+    std::filesystem::copy_file(shot, keep, std::filesystem::copy_options::overwrite_existing);
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
