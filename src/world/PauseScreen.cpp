@@ -31,7 +31,7 @@ void TPause2::Destroy() {
 void TPause2::Move() {
   TOBJ::Move();
   DrawScreen();
-  if (FrameCount > kInputDelay) HandleInput();
+  if (FrameCount > kInputDelay && world_.WindowActive()) HandleInput();
 }
 
 void TPause2::DrawScreen() {

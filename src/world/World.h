@@ -76,6 +76,8 @@ class TOBJList : public TWorldBase, public TGameState, public TStageSignals {
   void ReleaseDeviceObjects();
   void RestoreDeviceObjects();
   void KillAll() { Objects.KillAll(); }
+  // Whether the main window has focus (input is read only then).
+  bool WindowActive() const { return !windowActive_ || windowActive_(); }
   // The removal step: destroys and removes every dead object (the player ship's last
   // position is kept for the random generator).
   void RemoveDead();

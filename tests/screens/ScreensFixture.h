@@ -105,6 +105,7 @@ class NetRankingProbe : public Probe {
 struct Fixture {
   Calls C;
   plat::input::ScriptedKeyboard Keys;
+  bool WindowActive = true;
   std::unique_ptr<TOBJList> World;
 
   Fixture() {
@@ -115,6 +116,7 @@ struct Fixture {
       RegisterObjectClass("TNetRanking", &objfactory_detail::Make<NetRankingProbe>, false);
     TWorldOptions o;
     o.Keyboard = &Keys;
+    o.WindowActive = [this] { return WindowActive; };
     o.StartTitle = false;
     o.Services.Flow = std::make_unique<FakeFlow>(C);
     o.Services.Objects = std::make_unique<CountingObjects>(C);

@@ -78,6 +78,22 @@ TEST(PauseScreen, IgnoresInputForItsFirstFourUpdates) {
   EXPECT_TRUE(f.Find<TPause2>().empty());
 }
 
+TEST(PauseScreen, TakesNoInputWhileTheWindowIsInactive) {
+  Fixture f;
+  f.W().State = kStatePaused;
+  f.W().Frozen = true;
+  f.Add<TPause2>("TPause2");
+  f.Update(5);
+  f.WindowActive = false;
+  Inputs[0] = true;  // as last read before the window lost focus
+  f.Update(10);
+  EXPECT_EQ(f.Find<TPause2>().size(), 1u);
+  f.WindowActive = true;
+  f.Keys.Set(Key::Z, true);
+  f.Update();
+  EXPECT_TRUE(f.Find<TPause2>().empty());
+}
+
 TEST(PauseScreen, MenuItemsSetTheTransition) {
   struct Case {
     const char* Name;
