@@ -62,7 +62,8 @@ void TLongBeam::Move() {
   if (Dead) return;
   ReadPosition();
   const float grown = static_cast<float>(FrameCount) * static_cast<float>(Step) / 32.0f;
-  if (grown < static_cast<float>(Length)) {
+  const bool sliding = grown >= static_cast<float>(Length);
+  if (!sliding) {
     ZoomTurned(*Main(), grown, Across);
   } else {
     ZoomTurned(*Main(), static_cast<float>(Length), Across);
@@ -71,7 +72,8 @@ void TLongBeam::Move() {
     ReadPosition();
   }
   Graze.Tick(*this);
-  if (X < -100 || X > 740 || Y < -100 || Y > 580 || FrameCount >= kMaxLife) Kill();
+  const bool rootGone = X < -100 || X > 740 || Y < -100 || Y > 580;
+  if ((sliding && rootGone) || FrameCount >= kMaxLife) Kill();
 }
 
 TBoss3Beam::TBoss3Beam(TOBJList& World, float PX, float PY, int32_t H)

@@ -21,8 +21,8 @@ class TZBeam2 : public TEnemyFire {
 
 // A beam that grows from (X, Y) along Heading: its length scale is frame x Step / 32 (width
 // scale Width) until it reaches Length; then it slides Step pixels per update along its
-// direction. Damage 1000; it dies once its root has left the screen far enough (or after 600
-// updates).
+// direction. Damage 1000; once sliding it dies when its root has left the screen by 100
+// pixels (and after 600 updates in any case).
 class TLongBeam : public TEnemyFire {
  public:
   static constexpr int32_t kMaxLife = 600;

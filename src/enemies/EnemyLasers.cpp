@@ -268,7 +268,7 @@ TLightning::TLightning(TOBJList& World, float PX, float PY, int32_t H, float TX,
   Heading = H & 4095;
   const std::vector<TVec2> path = Path(PX, PY, H, TX, TY);
   Points = static_cast<int32_t>(path.size());
-  BuildLine(Points, 10.0f, 2, 16, 0, 2);
+  BuildLine(Points, 10.0f, 2, 14);
   if (TRibbon* r = Ribbon()) {
     for (int32_t i = 0; i < Points && i < r->Count(); ++i) r->Point(i) = path[static_cast<size_t>(i)];
     r->VisiblePoints = 0;
@@ -345,15 +345,15 @@ void TThunderSwordPart::Move() {
 TSpreadLaser::TSpreadLaser(TOBJList& World, float PX, float PY, int32_t H, int32_t T, int32_t S)
     : TProxyLaser(World, "TSpreadLaser", ObjKind::Misc, 1000, PX, PY), Time(T), Spread(S) {
   Heading = H & 4095;
-  BuildLine(kPoints, 16.0f, 0, 24, 1);
+  BuildLine(kPoints, 16.0f, 0, static_cast<int32_t>(kStep), 1);
   if (TRibbon* r = Ribbon()) {
     TVec2 p{PX, PY};
     r->Point(0) = p;
     for (int32_t i = 1; i < kPoints; ++i) {
       const long double t = static_cast<long double>(i) / (kPoints - 1);
       const int32_t a = (Heading + RoundNearest(Spread * t * t)) & 4095;
-      p.X += 40.0f * CosTable[a];
-      p.Y += 40.0f * SinTable[a];
+      p.X += kStep * CosTable[a];
+      p.Y += kStep * SinTable[a];
       r->Point(i) = p;
     }
     r->SetAlpha(0);

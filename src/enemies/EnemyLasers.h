@@ -108,7 +108,7 @@ class TOrthLaserPart : public TEnemyFire {
 // A lightning bolt (kind 10, damage 2000) from (X, Y) toward (TX, TY): each point turns toward
 // the target by a sixteenth of the difference and lies 16 pixels on, until one is within 16
 // pixels of it (at most 256 points). Revealed 8 points per update, then fading by 4 per
-// update; its proxies collide while it is at least half opaque.
+// update; its proxies (14 x 14, one per point) collide while it is at least half opaque.
 class TLightning : public TProxyLaser {
  public:
   static constexpr int32_t kMaxPoints = 256;
@@ -135,13 +135,14 @@ class TThunderSwordPart : public TOBJ {
   void Move() override;
 };
 
-// Fan laser (kind 10, damage 1000): a 16-point polyline from (X, Y) whose segment i points
-// along Heading + Spread x (i / 15)^2 (a power bend), 40 pixels per segment; opacity grows
-// by 8 per update to 255, falls by 8 per update after Time updates; proxies (24 x 24) collide
-// only at full opacity; the whole fan is carried by the scroll.
+// Fan laser (kind 10, damage 1000): a 31-point polyline from (X, Y) whose segment i points
+// along Heading + Spread x (i / 30)^2 (a power bend), 20 pixels per segment; opacity grows
+// by 8 per update to 255, falls by 8 per update after Time updates; proxies (20 x 20, one per
+// point after the first) collide only at full opacity; the whole fan is carried by the scroll.
 class TSpreadLaser : public TProxyLaser {
  public:
-  static constexpr int32_t kPoints = 16;
+  static constexpr int32_t kPoints = 31;
+  static constexpr float kStep = 20.0f;
   TSpreadLaser(TOBJList& World, float X, float Y, int32_t Heading, int32_t Time, int32_t Spread);
   void Move() override;
   int32_t Time, Spread, Alpha = 0;

@@ -124,6 +124,9 @@ TSlowBeam::TSlowBeam(TOBJList& World, float PX, float PY, int32_t H, float S, fl
 }
 
 void TSlowBeam::OnFrame() {
+  // The large shot flickers as a whole, not only along its flight.
+  const float z = (Pulse ? PulseLow : 1.0f) * ScaleX;
+  Main()->SetZoom(z, z);
   if (W.StageCleared) Kill();
 }
 
