@@ -213,7 +213,7 @@ void NextStage(TOBJList& world) {
   world.Frozen = false;
   uint8_t next = 0;
   if (EpisodeMode(world) || world.Practice)
-    next = world.StageChoice;
+    next = IsEpisode(world.StageChoice) ? world.StageChoice : 0;
   else
     next = world.StageIndex == kStageTitle ? 0 : static_cast<uint8_t>(world.StageIndex + 1);
   if (world.ReplayPlaying) world.Replay.UnpackStage(next);
