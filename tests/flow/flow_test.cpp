@@ -29,6 +29,7 @@ TEST(Transitions, EachSetsItsFieldsAndLeavesNoDeadObject) {
     bool frozen;
   };
   const Case cases[] = {
+      {kTransitionStartStage, 1, kStatePlaying, 2, 0, "TStage3StartingDemo", false},
       {kTransitionTitle, 1, kStateNoGame, kStageTitle, kLoadTitle, "TLoadingScreen", false},
       {kTransitionPause, 1, kStatePaused, 2, 0, "TPause2", true},
       {kTransitionResume, 1, kStatePlaying, 2, 0, "", false},
