@@ -249,6 +249,7 @@ TEST(Friend, BeamAllyHangsFlashesOnItsGunThatLetGoWhenItLeaves) {
 
 TEST(Friend, TriggerTwoMovesOnlyTheBeamAlly) {
   AllyWorld s;
+  BoostState = kCruise;  // the player's
   TFriend* beam = s.Make<TFriend>(300, 200, 1.0f, 5);
   TFriend* other = s.Make<TFriend>(300, 300, 1.0f, 6);
   beam->Trigger(2);
