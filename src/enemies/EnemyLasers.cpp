@@ -251,7 +251,7 @@ std::vector<TVec2> TLightning::Path(float PX, float PY, int32_t H, float TX, flo
   // target, so the path ends at kMaxPoints whatever happens.
   while (static_cast<int32_t>(out.size()) < kMaxPoints) {
     const long double dx = TX - x, dy = TY - y;
-    if (dx * dx + dy * dy <= static_cast<long double>(kStep * kStep)) break;
+    if (dx * dx + dy * dy <= static_cast<long double>(4.0f * kStep * kStep)) break;
     h = TurnToward(h, AimAngle(x, y, TX, TY), 16);
     x += kStep * CosTable[h];
     y += kStep * SinTable[h];

@@ -106,8 +106,9 @@ class TOrthLaserPart : public TEnemyFire {
 };
 
 // A lightning bolt (kind 10, damage 2000) from (X, Y) toward (TX, TY): each point turns toward
-// the target by a sixteenth of the difference and lies 16 pixels on, until one is within 16
-// pixels of it (at most 256 points). Revealed 8 points per update, then fading by 4 per
+// the target by a sixteenth of the difference and lies 16 pixels on, until one is within 32
+// pixels of it; the target itself is the last point. A start heading far from the target makes
+// the bolt circle round it, so the path is cut at 256 points. Revealed 8 points per update, then fading by 4 per
 // update; its proxies (14 x 14, one per point) collide while it is at least half opaque.
 class TLightning : public TProxyLaser {
  public:

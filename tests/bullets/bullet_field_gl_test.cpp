@@ -92,7 +92,7 @@ TEST(BulletFieldGl, EveryKindOfFireReadsOnTheScreenshot) {
     SpawnIn<TLongBeam>(w, 300.0f, 440.0f, 3300, 5, 6);
     SpawnIn<TCurvedLaser>(w, 620.0f, 380.0f, 2048, 9.0f, 0.0f, 24, 1);
     SpawnIn<TSpreadLaser>(w, 630.0f, 250.0f, 2300, 600, 300);
-    SpawnIn<TLightning>(w, 200.0f, 250.0f, 3900, 380.0f, 230.0f);
+    SpawnIn<TLightning>(w, 200.0f, 250.0f, enemyfire::AimAngle(200, 250, 380, 230) - 200, 380.0f, 230.0f);
     for (int i = 0; i < 10; ++i) {
       shell->Update();
       shell->Draw();

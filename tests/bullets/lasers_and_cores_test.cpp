@@ -194,6 +194,10 @@ TEST(Lightning, PathEndsAtItsTargetOrAtItsBound) {
   ASSERT_GE(direct.size(), 2u);
   EXPECT_FLOAT_EQ(direct.back().X, 400.0f);
   EXPECT_LE(direct.size(), 22u);
+  // A little off the line: it bends in and still ends at the target.
+  const auto bent = TLightning::Path(100, 100, 4000, 400, 150);
+  EXPECT_FLOAT_EQ(bent.back().Y, 150.0f);
+  EXPECT_LT(bent.size(), 40u);
   // Starting across the target at the circling distance, a sixteenth turn per step settles
   // into an orbit: the path stops at its bound instead of searching forever.
   const auto orbit = TLightning::Path(300, 137, 0, 300, 300);

@@ -43,6 +43,26 @@ void Bullet(cairo_t* cr, const Rect& r, double rx, double ry, const Rgba& rim) {
   cairo_restore(cr);
 }
 
+// A dark soft edge just outside a bullet of half-sizes (rx, ry), so that a rim close to the
+// background's own colour (a magenta bullet on a sunset sky) still stands out.
+void DarkEdge(cairo_t* cr, const Rect& r, double rx, double ry) {
+  cairo_save(cr);
+  cairo_rectangle(cr, r.x, r.y, r.w, r.h);
+  cairo_clip(cr);
+  cairo_translate(cr, r.x + r.w / 2.0, r.y + r.h / 2.0);
+  cairo_scale(cr, rx, ry);
+  cairo_pattern_t* g = cairo_pattern_create_radial(0, 0, 0, 0, 0, 1);
+  cairo_pattern_add_color_stop_rgba(g, 0.00, 0.12, 0.0, 0.10, 0.0);
+  cairo_pattern_add_color_stop_rgba(g, 0.70, 0.12, 0.0, 0.10, 0.0);
+  cairo_pattern_add_color_stop_rgba(g, 0.86, 0.12, 0.0, 0.10, 0.75);
+  cairo_pattern_add_color_stop_rgba(g, 1.00, 0.12, 0.0, 0.10, 0.0);
+  cairo_set_source(cr, g);
+  cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+  cairo_fill(cr);
+  cairo_pattern_destroy(g);
+  cairo_restore(cr);
+}
+
 // A band across the cell that tiles along x: white core line, coloured rim, soft edges.
 void Band(cairo_t* cr, const Rect& r, double half, const Rgba& rim) {
   const double cy = r.y + r.h / 2.0;
@@ -92,11 +112,17 @@ bool DrawEffects10(const std::string& outPath) {
   using namespace shotcells;
   art::Canvas c(256, 256);
   cairo_t* cr = c.Cr();
-  Bullet(cr, kRoundMagenta, 13, 13, kMagenta);
-  Bullet(cr, kRoundOrange, 13, 13, kOrange);
-  Bullet(cr, kRoundRed, 13, 13, kRed);
-  Bullet(cr, kLongMagenta, 30, 9, kMagenta);
-  Bullet(cr, kLongOrange, 30, 9, kOrange);
+  // Bullets drawn with alpha blending get a dark soft edge; the same cells drawn additively
+  // (glows) simply lose it.
+  for (const auto& [cell, rim] : {std::pair{kRoundMagenta, kMagenta}, std::pair{kRoundOrange, kOrange},
+                                  std::pair{kRoundRed, kRed}}) {
+    DarkEdge(cr, cell, 15, 15);
+    Bullet(cr, cell, 12.5, 12.5, rim);
+  }
+  DarkEdge(cr, kLongMagenta, 31.5, 11);
+  Bullet(cr, kLongMagenta, 29, 8.5, kMagenta);
+  DarkEdge(cr, kLongOrange, 31.5, 11);
+  Bullet(cr, kLongOrange, 29, 8.5, kOrange);
   Bullet(cr, kSmallMagenta, 7, 7, kMagenta);
   Bullet(cr, kSmallOrange, 7, 7, kOrange);
   Bullet(cr, kSmallRed, 7, 7, kRed);
@@ -110,7 +136,8 @@ bool DrawEffects10(const std::string& outPath) {
   for (const auto& [cell, rim] : {std::pair{kShotMagenta, kMagenta}, std::pair{kShotOrange, kOrange},
                                   std::pair{kShotRed, kRed}}) {
     const Rect body{static_cast<int16_t>(cell.x + 34), static_cast<int16_t>(cell.y + 7), 20, 18};
-    Bullet(cr, body, 9.5, 7.5, rim);
+    DarkEdge(cr, body, 10.0, 9.0);
+    Bullet(cr, body, 8.5, 6.5, rim);
   }
   return c.SaveBmp32(outPath);
 }
