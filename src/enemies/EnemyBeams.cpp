@@ -33,6 +33,7 @@ void TZBeam2::Place(float PX, float PY, int32_t H) {
 void TZBeam2::Move() {
   TOBJ::Move();
   if (Dead) return;
+  if (!Carrier.IsNull() && !W.ResolveLive(Carrier)) return Kill();
   Main()->MoveBy(static_cast<float>(W.ScrollSpeed - 5), 0.0f);
   ReadPosition();
   Alpha = std::min(255, Alpha + 16);

@@ -17,6 +17,8 @@ class TZBeam2 : public TEnemyFire {
   void Move() override;
   void Place(float X, float Y, int32_t Heading);
   int32_t Alpha = 0;
+  // The escort carrying it, when set: the beam goes once the carrier is gone.
+  ObjectHandle Carrier;
 };
 
 // A beam that grows from (X, Y) along Heading: its length scale is frame x Step / 32 (width
@@ -121,6 +123,8 @@ class TTransBeamPart : public TOBJ {
 
 // The third-stage boss's beam toward a bit: a long beam of step 8 growing to length 16 at full
 // width (damage 1000).
+// Constructor: TBoss3Beam(World, X, Y, Heading) - the beam's root at (X, Y), pointing along
+// Heading (toward the bit).
 class TBoss3Beam : public TLongBeam {
  public:
   TBoss3Beam(TOBJList& World, float X, float Y, int32_t Heading);

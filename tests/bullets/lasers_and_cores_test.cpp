@@ -214,6 +214,30 @@ TEST(Lightning, RevealsThenFadesAndItsProxiesStopColliding) {
   EXPECT_EQ(s.CountNamed("TCollisionSpr"), 0);
 }
 
+TEST(Beams, LongBeamGrowsToItsLengthThenSlides) {
+  BulletWorld s(100, 400);
+  auto* beam = s.Add<TLongBeam>(300.0f, 100.0f, 0, 8, 4);  // full length after 16 updates
+  s.Run(8);
+  EXPECT_NEAR(beam->Joints[0]->Sprite().ZoomX, 2.0f, 1e-4f);
+  EXPECT_EQ(beam->X, 300) << "its root stays while it grows";
+  s.Run(12);
+  EXPECT_NEAR(beam->Joints[0]->Sprite().ZoomX, 4.0f, 1e-4f);
+  EXPECT_GT(beam->X, 300) << "then it slides along its direction";
+}
+
+TEST(Beams, WideBeamGoesWithItsCarrier) {
+  BulletWorld s(100, 400);
+  auto* carrier = s.Add<TEyeLaser>(300.0f, 100.0f, 0);  // any object that ends by itself
+  auto* beam = s.Add<TZBeam2>(300.0f, 100.0f, 2048);
+  beam->Carrier = carrier->Handle();
+  const ObjectHandle h = beam->Handle();
+  s.Run(5);
+  EXPECT_TRUE(s.Alive(h));
+  EXPECT_GT(beam->Alpha, 0);
+  s.Run(10);
+  EXPECT_FALSE(s.Alive(h));
+}
+
 TEST(Traces, BossBeamRibbonCollidesOnlyWhenFullyLit) {
   BulletWorld s(100, 400);
   auto* trace = s.Add<TBoss2BeamTrace>();
