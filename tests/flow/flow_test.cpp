@@ -511,3 +511,33 @@ TEST(Title, LoadingTheTitleClearsTheReplayAndPractice) {
   EXPECT_FALSE(f.W().StageLoaded[3]);
   EXPECT_TRUE(f.W().StageLoaded[kStageTitle]);
 }
+
+TEST(Sequence, EpisodesFollowEachOtherThenTheEndingLeadsToTheTitle) {
+  FlowWorld f;
+  TOBJList& w = f.W();
+  w.Difficulty = 2;
+  BeginLoad(w, 0, kLoadStartStage);
+  static constexpr int32_t kHardScripts[5] = {0, 14, 15, 16, 5};
+  for (uint8_t stage = 0; stage <= 4; ++stage) {
+    SCOPED_TRACE(static_cast<int>(stage));
+    // Past the opening demo and the countdown (each restarts the frame count).
+    ASSERT_TRUE(f.RunUntil([&] { return w.State == kStatePlaying && !w.DemoRunning && w.Frame > 30; }, 800));
+    EXPECT_EQ(w.StageIndex, stage);
+    EXPECT_EQ(w.ScriptIndex, kHardScripts[stage]);
+    EXPECT_EQ(w.PlayerShieldMax, 5000);
+    if (stage > 0) {  // carried over from the stage before
+      EXPECT_EQ(w.GameScore, 1000 * stage);
+      EXPECT_EQ(w.MissileStock, 3);
+    }
+    w.GameScore = 1000 * (stage + 1);
+    w.MissileStock = 3;
+    w.StageCleared = true;
+    w.State = kStateFinished;      // the result screen's
+    w.Services.Flow->StageEnd(w);  // as the fade after the recovery screen does
+  }
+  EXPECT_EQ(CountLive(w, "TEndingStarter"), 1);
+  EXPECT_EQ(w.State, kStateFinished);
+  ASSERT_TRUE(f.RunUntil([&] { return w.StageIndex == kStageEnding; }, 300));
+  EXPECT_TRUE(f.RunUntil([&] { return CountLive(w, "TTitle2") == 1; }, 100));
+  EXPECT_EQ(w.StageIndex, kStageTitle);
+}
