@@ -84,6 +84,12 @@ const std::vector<Option>& Options() {
        }},
       {"--practice", nullptr, "the game started with --stage (or played back) is a practice game",
        [](const std::string&, Args& a) { return a.practice = true; }},
+      {"--invincible", nullptr, "endless ship shield and mothership (the debug switches; for long bot runs)",
+       [](const std::string&, Args& a) { return a.invincible = true; }},
+      {"--no-draw", nullptr, "run the updates without drawing (the world still counts its frames)",
+       [](const std::string&, Args& a) { return a.noDraw = true; }},
+      {"--stats", nullptr, "report the most objects alive at once on standard error",
+       [](const std::string&, Args& a) { return a.stats = true; }},
       {"--help", nullptr, "show this text", [](const std::string&, Args& a) { return a.help = true; }},
   };
   return options;
@@ -100,6 +106,8 @@ std::string Conflicts(const Args& a) {
     return "--difficulty, --ship and --practice need --stage";
   if (!a.recordFile.empty() && a.stage < 0) return "--record needs --stage (a replay holds one stage of a game)";
   if (!a.screenshotAt.empty() && !a.gl) return "--screenshot-at needs --gl (the null device has no picture)";
+  if (!a.screenshotAt.empty() && a.noDraw) return "--screenshot-at needs drawn frames; drop --no-draw";
+  if (a.invincible && replay) return "--invincible changes the game; a replay plays it as recorded";
   if (a.spriteLab && (players > 0 || !a.recordFile.empty() || a.stage >= 0 || !a.screenshotAt.empty()))
     return "--sprite-lab takes only --updates";
   return "";

@@ -21,6 +21,9 @@ struct Args {
   int difficulty = -1;                // -1: the world's default
   int ship = -1;                      // 0 rifle, 1 blade, -1 the world's default
   bool practice = false;
+  bool invincible = false;  // the debug switches: endless ship shield and mothership
+  bool noDraw = false;      // run the updates without drawing frames
+  bool stats = false;       // report the peak object count on standard error
   bool help = false;
 };
 

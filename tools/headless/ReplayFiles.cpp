@@ -81,6 +81,7 @@ bool LoadReplay(TOBJList& world, const std::string& path, ReplayHeader& header, 
   header.stage = e.LastStage;
   header.shipVariant = world.Replay.RecShipVariant != 0;
   header.boostType = world.Replay.RecBoostType;
+  header.difficulty = world.Replay.FileVersion > 28 ? e.Difficulty : -1;
   return true;
 }
 

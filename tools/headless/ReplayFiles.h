@@ -16,6 +16,9 @@ struct ReplayHeader {
   int stage = 0;
   bool shipVariant = false;
   uint8_t boostType = 0;
+  // 0..2 a Sequence game, 3 a single episode; -1 when the file does not say (a single-stage
+  // file made by --record keeps no difficulty: replay it with the --difficulty it was made with).
+  int32_t difficulty = -1;
 };
 
 // The stage recorded so far, with the world's score and time left as its result.

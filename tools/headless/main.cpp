@@ -4,6 +4,7 @@
 // depends only on its command line. Prints one state line at the end; exits non-zero on a
 // bad command line (2), when the world fails (1) or when a replay ends differently from its
 // file (3).
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -106,10 +107,17 @@ static int RunHeadless(int argc, char** argv) {
         return;
       }
       world.Settings.BoostType = expected.boostType;
-      StartStage(world, args, expected.stage, expected.shipVariant);
+      // The file's difficulty where it keeps one, unless the command line names one.
+      headless::Args replayArgs = args;
+      if (replayArgs.difficulty < 0) replayArgs.difficulty = expected.difficulty;
+      StartStage(world, replayArgs, expected.stage, expected.shipVariant);
       world.ReplayPlaying = true;
     } else if (args.stage >= 0) {
       StartStage(world, args, args.stage, args.ship == 1);
+    }
+    if (args.invincible) {
+      world.Settings.InfiniteShield = true;
+      world.Settings.InfiniteMothership = true;
     }
   };
 
@@ -117,11 +125,14 @@ static int RunHeadless(int argc, char** argv) {
   app::ShellSettings settings;
   app::TForm1 form(platform, settings, game.Hooks());
   form.SetFrameRenderer(game.MakeRenderer());
+  // Checking a replay needs no pictures unless screenshots were asked for.
+  form.SetVerifyOnly(args.noDraw || (!args.replayFile.empty() && args.screenshotAt.empty()));
   form.FormCreate();
   if (setupFailed) return Fail(error, 2);
   if (!game.GameWorld()) return Fail("the world could not be created", 1);
 
   size_t nextShot = 0;
+  int32_t peakObjects = 0;
   const auto target = static_cast<uint64_t>(args.updates);
   const bool untilReplayEnds = !args.replayFile.empty() && !args.updatesGiven;
   TOBJList& world = game.GameWorld()->World();
@@ -134,6 +145,7 @@ static int RunHeadless(int argc, char** argv) {
     }
     form.PumpEvents();
     form.AppIdle();
+    peakObjects = std::max(peakObjects, world.Count());
   }
   const bool failed = form.Terminated();
   const app::WorldSummary summary = game.GameWorld()->Summary();
@@ -146,6 +158,7 @@ static int RunHeadless(int argc, char** argv) {
     code = 3;
   }
   form.FormDestroy();
+  if (args.stats) std::fprintf(stderr, "peak objects=%d\n", peakObjects);
   std::printf("%s\n", app::FormatStateLine(summary).c_str());
   return code;
 }
