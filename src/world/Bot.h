@@ -20,3 +20,18 @@ class TBot final : public IInputDriver {
   int32_t stickLeft_ = 0, shotLeft_ = 0, boostLeft_ = 0;
   TInputRun current_;
 };
+
+// A player that looks: keeps the ship in the left part of the screen at the height of the
+// nearest enemy ahead, fires all the time and launches missiles now and then. Steadier than
+// the random player, it lasts whole stages, for long recorded games. Its only state is the
+// world it is shown, so the same game gives the same presses.
+class TAimBot final : public IInputDriver {
+ public:
+  void Observe(const TOBJList& world) override;
+  void Apply(int64_t update, plat::input::ScriptedKeyboard& keyboard) override;
+
+ private:
+  int32_t shipX_ = 160, shipY_ = 240, targetY_ = 240;
+  bool haveTarget_ = false;
+  TInputRun current_;
+};

@@ -10,7 +10,10 @@ TGameWorldShell::TGameWorldShell(std::unique_ptr<TOBJList> world, std::unique_pt
     : world_(std::move(world)), driver_(std::move(driver)), keyboard_(keyboard) {}
 
 void TGameWorldShell::Update() {
-  if (driver_ && keyboard_) driver_->Apply(updates_, *keyboard_);
+  if (driver_ && keyboard_) {
+    driver_->Observe(*world_);
+    driver_->Apply(updates_, *keyboard_);
+  }
   ++updates_;
   world_->Update();
 }

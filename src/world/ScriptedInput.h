@@ -15,9 +15,13 @@
 
 #include "platform/input/Input.h"
 
+class TOBJList;
+
 class IInputDriver {
  public:
   virtual ~IInputDriver() = default;
+  // Shown the world as the last update left it, before Apply (for players that look).
+  virtual void Observe(const TOBJList& /*world*/) {}
   // Sets the keys for update number `update` (0-based, counted by the caller).
   virtual void Apply(int64_t update, plat::input::ScriptedKeyboard& keyboard) = 0;
 };

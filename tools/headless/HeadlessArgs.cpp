@@ -63,6 +63,8 @@ const std::vector<Option>& Options() {
          a.botSeed = static_cast<uint32_t>(s);
          return true;
        }},
+      {"--aim-bot", nullptr, "a player that flies to the nearest enemy's height and fires (lasts whole stages)",
+       [](const std::string&, Args& a) { return a.aimBot = true; }},
       {"--gl", nullptr, "draw with OpenGL on a surfaceless context (else the null device)",
        [](const std::string&, Args& a) { return a.gl = true; }},
       {"--screenshot-at", "N,M,...", "save Screenshots/VLnnnnnn.BMP after these updates (needs --gl)",
@@ -88,6 +90,8 @@ const std::vector<Option>& Options() {
        [](const std::string&, Args& a) { return a.invincible = true; }},
       {"--no-draw", nullptr, "run the updates without drawing (the world still counts its frames)",
        [](const std::string&, Args& a) { return a.noDraw = true; }},
+      {"--clear-at", "N", "count the stage as cleared at update N (the result screen follows 180 updates later)",
+       [](const std::string& v, Args& a) { return ParseCount(v, a.clearAt); }},
       {"--stats", nullptr, "report the most objects alive at once on standard error",
        [](const std::string&, Args& a) { return a.stats = true; }},
       {"--help", nullptr, "show this text", [](const std::string&, Args& a) { return a.help = true; }},
@@ -97,8 +101,9 @@ const std::vector<Option>& Options() {
 
 // Options that make no sense together, as the error to show; empty when the set is fine.
 std::string Conflicts(const Args& a) {
-  const int players = (a.bot ? 1 : 0) + (a.inputFile.empty() ? 0 : 1) + (a.replayFile.empty() ? 0 : 1);
-  if (players > 1) return "--input, --bot and --replay each choose the player; give only one";
+  const int players =
+      (a.bot ? 1 : 0) + (a.aimBot ? 1 : 0) + (a.inputFile.empty() ? 0 : 1) + (a.replayFile.empty() ? 0 : 1);
+  if (players > 1) return "--input, --bot, --aim-bot and --replay each choose the player; give only one";
   if (!a.recordFile.empty() && !a.replayFile.empty()) return "--record and --replay cannot go together";
   const bool replay = !a.replayFile.empty();
   if (replay && (a.stage >= 0 || a.ship >= 0)) return "--replay takes the stage and the ship from its file";
@@ -108,6 +113,7 @@ std::string Conflicts(const Args& a) {
   if (!a.screenshotAt.empty() && !a.gl) return "--screenshot-at needs --gl (the null device has no picture)";
   if (!a.screenshotAt.empty() && a.noDraw) return "--screenshot-at needs drawn frames; drop --no-draw";
   if (a.invincible && replay) return "--invincible changes the game; a replay plays it as recorded";
+  if (a.clearAt >= 0 && replay) return "--clear-at changes the game; a replay plays it as recorded";
   if (a.spriteLab && (players > 0 || !a.recordFile.empty() || a.stage >= 0 || !a.screenshotAt.empty()))
     return "--sprite-lab takes only --updates";
   return "";

@@ -13,6 +13,7 @@ struct Args {
   std::string inputFile;  // scripted input
   bool bot = false;
   uint32_t botSeed = 0;
+  bool aimBot = false;
   bool gl = false;                    // a real OpenGL device on a surfaceless context
   std::vector<int64_t> screenshotAt;  // after these updates, ascending
   bool spriteLab = false;
@@ -23,7 +24,8 @@ struct Args {
   bool practice = false;
   bool invincible = false;  // the debug switches: endless ship shield and mothership
   bool noDraw = false;      // run the updates without drawing frames
-  bool stats = false;       // report the peak object count on standard error
+  bool stats = false;
+  int64_t clearAt = -1;     // update at which the stage counts as cleared (until bosses exist)       // report the peak object count on standard error
   bool help = false;
 };
 

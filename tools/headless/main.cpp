@@ -96,6 +96,8 @@ static int RunHeadless(int argc, char** argv) {
     options.Driver = std::move(script);
   } else if (args.bot) {
     options.Driver = std::make_unique<TBot>(args.botSeed);
+  } else if (args.aimBot) {
+    options.Driver = std::make_unique<TAimBot>();
   }
   headless::ReplayHeader expected;
   bool setupFailed = false;
@@ -133,6 +135,7 @@ static int RunHeadless(int argc, char** argv) {
 
   size_t nextShot = 0;
   int32_t peakObjects = 0;
+  bool clearDone = false;
   const auto target = static_cast<uint64_t>(args.updates);
   const bool untilReplayEnds = !args.replayFile.empty() && !args.updatesGiven;
   TOBJList& world = game.GameWorld()->World();
@@ -142,6 +145,11 @@ static int RunHeadless(int argc, char** argv) {
     while (nextShot < args.screenshotAt.size() && form.UpdatesRun() + 1 >= static_cast<uint64_t>(args.screenshotAt[nextShot])) {
       form.FormKeyDown(plat::WindowKey::P);
       ++nextShot;
+    }
+    if (!clearDone && args.clearAt >= 0 && form.UpdatesRun() >= static_cast<uint64_t>(args.clearAt)) {
+      world.StageCleared = true;  // what a beaten last boss does
+      world.ClearFrame = world.Frame;
+      clearDone = true;
     }
     form.PumpEvents();
     form.AppIdle();
