@@ -59,12 +59,22 @@ void InitAngleTables() {
   CosTable[4096] = CosTable[0];
 }
 
+// Converting a long double to an integer truncates toward zero, so within the 32-bit range
+// the conversion alone gives what truncl followed by the conversion gives.
 int32_t TruncToInt(long double x) {
+  if (x > -2147483649.0L && x < 2147483648.0L) return static_cast<int32_t>(x);
   if (std::isnan(x) || std::isinf(x)) return 0;
   return Low32(truncl(x));
 }
 
 int32_t RoundNearest(long double x) {
+  if (x >= 0) {
+    const long double y = x + 0.5L;
+    if (y < 2147483648.0L) return static_cast<int32_t>(y);
+  } else if (x < 0) {
+    const long double y = x - 0.5L;
+    if (y > -2147483649.0L) return static_cast<int32_t>(y);
+  }
   if (std::isnan(x) || std::isinf(x)) return 0;
   return Low32(x >= 0 ? truncl(x + 0.5L) : truncl(x - 0.5L));
 }
