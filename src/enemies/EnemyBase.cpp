@@ -8,7 +8,6 @@
 #include "hud/EnemyHud.h"
 #include "world/World.h"
 
-using enemies::SpawnIn;
 
 namespace {
 

@@ -18,14 +18,6 @@ class TOBJList;
 
 namespace enemies {
 
-// Creates T(world, args...) and adds it to the world.
-template <class T, class W, class... A>
-T* SpawnIn(W& World, A&&... Args) {
-  auto o = std::make_unique<T>(World, std::forward<A>(Args)...);
-  T* raw = o.get();
-  World.Add(std::move(o));
-  return raw;
-}
 
 inline constexpr int32_t kEnemyDepth = 11000;
 inline constexpr int32_t kPartDepth = 11100;

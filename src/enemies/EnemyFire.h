@@ -42,14 +42,6 @@ int32_t TurnToward(int32_t h, int32_t Target, int32_t Divisor);
 // As TurnToward, but by ceil(|difference| / Divisor) plus one more step in the turn's
 // direction (never past the target).
 int32_t TurnTowardCeil(int32_t h, int32_t Target, long double Divisor);
-// Creates T(World, args...) with the full world and adds it.
-template <class T, class L, class... A>
-T* SpawnIn(L& World, A&&... Args) {
-  auto o = std::make_unique<T>(World, std::forward<A>(Args)...);
-  T* raw = o.get();
-  World.Add(std::move(o));
-  return raw;
-}
 // Zooms a joint along its own axes (a turned sprite zooms in screen axes, so it is turned
 // back to 0 for the zoom and then to its angle again).
 void ZoomTurned(TJoint& Joint, float Zx, float Zy);

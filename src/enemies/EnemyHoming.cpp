@@ -160,18 +160,7 @@ void TZakoHomingCore3::Move() {
   Heading = TurnTowardCeil(Heading, AimAngle(X, Y, W.PlayerX, W.PlayerY), f / 2 + 8);
   Speed += kAcceleration;
   Main()->SetAngle(Heading);
-  Fly();
-  ReadPosition();
-  Graze.Tick(*this);
-  TRibbon* r = Ribbon();
-  if (!r) return Kill();
-  const TVec2 shift = WorldShift();
-  r->MoveAll(shift.X, shift.Y);
-  r->Shift();
-  r->Point(0) = TVec2{Main()->Sprite().PivotX, Main()->Sprite().PivotY};
-  Sync(true);
-  const TVec2 last = r->Point(r->Count() - 1);
-  if (last.X < -32 || last.X > 672 || last.Y < -32 || last.Y > 512 || FrameCount >= kMaxLife) Kill();
+  DragTrail(kMaxLife);
 }
 
 // ---- Energy balls ----

@@ -90,6 +90,21 @@ TVec2 TProxyLaser::WorldShift() const {
   return d;
 }
 
+void TProxyLaser::DragTrail(int32_t MaxLife) {
+  Fly();
+  ReadPosition();
+  Graze.Tick(*this);
+  TRibbon* r = Ribbon();
+  if (!r) return Kill();
+  const TVec2 shift = WorldShift();
+  r->MoveAll(shift.X, shift.Y);
+  r->Shift();
+  r->Point(0) = TVec2{Main()->Sprite().PivotX, Main()->Sprite().PivotY};
+  Sync(true);
+  const TVec2 last = r->Point(r->Count() - 1);
+  if (last.X < -32 || last.X > 672 || last.Y < -32 || last.Y > 512 || FrameCount >= MaxLife) Kill();
+}
+
 void TProxyLaser::Kill() {
   if (Dead) return;
   if (TOBJ* l = W.Resolve(Line)) l->Kill();
@@ -120,18 +135,7 @@ void TCurvedLaser::Move() {
     Heading = (Heading + Turn) & 4095;
     if (Mode == 0) Speed = std::min(LaunchSpeed, Speed + 0.25f);
   }
-  Fly();
-  ReadPosition();
-  Graze.Tick(*this);
-  TRibbon* r = Ribbon();
-  if (!r) return Kill();
-  const TVec2 shift = WorldShift();
-  r->MoveAll(shift.X, shift.Y);
-  r->Shift();
-  r->Point(0) = TVec2{Main()->Sprite().PivotX, Main()->Sprite().PivotY};
-  Sync(true);
-  const TVec2 last = r->Point(r->Count() - 1);
-  if (last.X < -32 || last.X > 672 || last.Y < -32 || last.Y > 512 || FrameCount >= kMaxLife) Kill();
+  DragTrail(kMaxLife);
 }
 
 // ---- Eye laser ----

@@ -45,6 +45,10 @@ class TProxyLaser : public TEnemyFire {
   void Sync(bool Active, int32_t ActivePoints = 0x7FFFFFFF);
   // The world's scroll and camera shift of this update (what it gives carried objects).
   TVec2 WorldShift() const;
+  // The end of an update of a head that drags its trail: fly, read the position back, graze,
+  // carry the trail with the world's shift and start it at the head, place the proxies; dies
+  // when the trail's last point leaves the screen or after MaxLife updates.
+  void DragTrail(int32_t MaxLife);
   int32_t firstProxy_ = 0, proxyEvery_ = 1;
 };
 

@@ -6,7 +6,6 @@
 #include "world/ObjectFactory.h"
 #include "world/World.h"
 
-using enemies::SpawnIn;
 
 namespace {
 

@@ -7,7 +7,6 @@
 #include "world/ObjectFactory.h"
 #include "world/World.h"
 
-using enemies::SpawnIn;
 
 namespace {
 

@@ -4,7 +4,6 @@
 #include "world/ObjectFactory.h"
 #include "world/World.h"
 
-using enemies::SpawnIn;
 
 TZako03::TZako03(TOBJList& World, int32_t PX, int32_t PY, int32_t H, int32_t S, int32_t P, bool Carrier)
     : TEnemyBase(World, "TZako03", {5, 500, 500, 3000}, Carrier) {

@@ -31,13 +31,6 @@ constexpr int32_t kLeaveX = 700;
 
 const char* const kAllySheet = "jiki.bmp";  // the ally figure's cells share the player's sheet
 
-template <class T, class... Args>
-T* SpawnIn(TOBJList& w, Args&&... args) {
-  auto obj = std::make_unique<T>(w, std::forward<Args>(args)...);
-  T* raw = obj.get();
-  w.Add(std::move(obj));
-  return raw;
-}
 
 // Scales a figure uniformly about its root: children first, so that each zoom carries an
 // already scaled subtree along.

@@ -10,13 +10,6 @@
 
 namespace {
 
-template <class T, class... Args>
-T* SpawnIn(TOBJList& w, Args&&... args) {
-  auto obj = std::make_unique<T>(w, std::forward<Args>(args)...);
-  T* raw = obj.get();
-  w.Add(std::move(obj));
-  return raw;
-}
 
 TDGTexture* SheetTexture(TWorldBase& w, const char* name) {
   auto* list = dynamic_cast<TOBJList*>(&w);

@@ -25,13 +25,6 @@ constexpr int8_t kJitterX[9] = {-1, -1, 0, 1, 1, 0, -1, 0, 1};
 constexpr int8_t kJitterY[9] = {-1, 1, 0, -1, 0, 1, 1, 0, -1};
 constexpr int32_t kVaporJoints[5] = {11, 12, 7, 10, 8};
 
-template <class T, class... Args>
-T* SpawnIn(TOBJList& w, Args&&... args) {
-  auto obj = std::make_unique<T>(w, std::forward<Args>(args)...);
-  T* raw = obj.get();
-  w.Add(std::move(obj));
-  return raw;
-}
 
 }  // namespace
 

@@ -16,6 +16,16 @@ class TDGCarad;
 class TSpriteEX;
 class TOBJ;
 
+// Creates T(World, args...) with the world as the caller holds it (the full world for
+// classes that need it) and adds it; returns the object, owned by the world.
+template <class T, class W, class... A>
+T* SpawnIn(W& World, A&&... Args) {
+  auto o = std::make_unique<T>(World, std::forward<A>(Args)...);
+  T* raw = o.get();
+  World.Add(std::move(o));
+  return raw;
+}
+
 class TWorldBase {
  public:
   TWorldBase();

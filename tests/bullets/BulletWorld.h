@@ -22,7 +22,7 @@ struct BulletWorld : shiptest::ShipWorld {
 
   template <class T, class... A>
   T* Add(A&&... args) {
-    return enemyfire::SpawnIn<T>(W(), std::forward<A>(args)...);
+    return SpawnIn<T>(W(), std::forward<A>(args)...);
   }
 
   // Objects of that name still listed, dead or alive (an effect stand-in created in the

@@ -74,7 +74,6 @@ TEST(BulletFieldGl, EveryKindOfFireReadsOnTheScreenshot) {
     auto ship = std::make_unique<TJiki>(w, 80, 420);
     w.SetPlayer(ship.get());
     w.Add(std::move(ship));
-    using enemyfire::SpawnIn;
     // Rows of general bullets in the three colours, turned through a half circle.
     for (int32_t c = 1; c <= 3; ++c)
       for (int32_t k = 0; k < 6; ++k)
