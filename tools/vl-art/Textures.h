@@ -20,6 +20,8 @@ bool DrawJikiPreview(const std::string& outPath);
 // The shot cells of the effect sheets (256 x 256, 32-bit); other cells stay transparent.
 bool DrawEffects1(const std::string& outPath);
 bool DrawEffects10(const std::string& outPath);
+// The cloud puff cell of "Effects9.bmp" (256 x 256, 32-bit).
+bool DrawEffects9(const std::string& outPath);
 
 // Stage 1's sky pictures (images 1, 2, 3, 6, 7 of its archive) and its cloud cells, which the
 // image-0 painter places in the y 385..511 band of its 512 x 512 canvas.

@@ -13,6 +13,7 @@ int main(int argc, char** argv) {
       {"jiki.bmp", vlart::DrawJiki},
       {"Effects1.bmp", vlart::DrawEffects1},
       {"Effects10.bmp", vlart::DrawEffects10},
+      {"Effects9.bmp", vlart::DrawEffects9},
       {"image0.bmp", vlart::DrawStage1Enemies},
       {"image1.bmp", vlart::DrawStage1UpperSky}, {"image2.bmp", vlart::DrawStage1LowerSky},
       {"image3.bmp", vlart::DrawStage1Haze},     {"image6.bmp", vlart::DrawStage1Sun},
