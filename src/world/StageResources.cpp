@@ -9,8 +9,8 @@
 
 namespace {
 
-const std::vector<TStageResourceSpec>& Table() {
-  static const std::vector<TStageResourceSpec> table = {
+const std::vector<TStageResourceList>& Table() {
+  static const std::vector<TStageResourceList> table = {
       {0, "Data/Stage1.BIN", {}, {}, {{0, 0}}},
       {1, "Data/Stage2.BIN",
        {"Dawncloud.bmp", "sea4.bmp", "dawnsky1_2.bmp", "Zako.bmp", "boss_stage2_1.bmp", "tunnel.bmp", "submarine.bmp",
@@ -93,8 +93,8 @@ bool ReadPath(TReader& r, TStageSignals::TPathPoint (&path)[N]) {
 
 }  // namespace
 
-const TStageResourceSpec* StageResourceSpec(uint8_t stage) {
-  for (const TStageResourceSpec& s : Table())
+const TStageResourceList* StageResourceList(uint8_t stage) {
+  for (const TStageResourceList& s : Table())
     if (s.Stage == stage) return &s;
   return nullptr;
 }
@@ -164,8 +164,8 @@ std::unique_ptr<TDGTexture> NewTexture(TOBJList& world, const std::string& name)
                                       name);
 }
 
-void LoadStage1Data(TOBJList& world, const TStageResourceSpec& spec) {
-  const std::string path = DataPath(world, spec.Archive);
+void LoadStage1Data(TOBJList& world, const TStageResourceList& list) {
+  const std::string path = DataPath(world, list.Archive);
   std::vector<uint8_t> bytes;
   TStage1Archive data;
   std::string error;
@@ -190,10 +190,10 @@ void LoadStage1Data(TOBJList& world, const TStageResourceSpec& spec) {
   }
 }
 
-void LoadArchiveTextures(TOBJList& world, const TStageResourceSpec& spec) {
-  if (!world.Device || !spec.Archive) return;
-  const std::string path = DataPath(world, spec.Archive);
-  for (const char* name : spec.Textures) {
+void LoadArchiveTextures(TOBJList& world, const TStageResourceList& list) {
+  if (!world.Device || !list.Archive) return;
+  const std::string path = DataPath(world, list.Archive);
+  for (const char* name : list.Textures) {
     auto texture = NewTexture(world, name);
     texture->LoadFromArchive(path, name);  // a missing entry leaves a blank texture
     world.Textures.AddStage(name, std::move(texture));
@@ -206,9 +206,9 @@ void LoadWaveFiles(TOBJList& world) {
   world.Services.Scripts->SelectWaveTable(world.Difficulty);
 }
 
-void LoadMusic(TOBJList& world, const TStageResourceSpec& spec) {
+void LoadMusic(TOBJList& world, const TStageResourceList& list) {
   if (!world.Settings.MusicOn || !world.Services.Music) return;
-  for (const TStageResourceSpec::TTrack& t : spec.Music) world.Services.Music->LoadTrack(t.Slot, t.Track);
+  for (const TStageResourceList::TTrack& t : list.Music) world.Services.Music->LoadTrack(t.Slot, t.Track);
 }
 
 void LoadMap(TOBJList& world, uint8_t stage) {
@@ -220,16 +220,16 @@ void LoadMap(TOBJList& world, uint8_t stage) {
 }  // namespace
 
 void LoadStageResources(TOBJList& world, uint8_t stage) {
-  const TStageResourceSpec* spec = StageResourceSpec(stage);
-  if (!spec) return;
+  const TStageResourceList* list = StageResourceList(stage);
+  if (!list) return;
   if (stage == 0) {
-    LoadStage1Data(world, *spec);
+    LoadStage1Data(world, *list);
     LoadWaveFiles(world);
   } else {
-    LoadArchiveTextures(world, *spec);
+    LoadArchiveTextures(world, *list);
   }
   LoadMap(world, stage);
-  LoadMusic(world, *spec);
+  LoadMusic(world, *list);
 }
 
 void FreeStageResources(TOBJList& world) {

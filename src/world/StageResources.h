@@ -15,7 +15,7 @@
 class TOBJList;
 
 // What one stage index loads. Names are as the archives hold them.
-struct TStageResourceSpec {
+struct TStageResourceList {
   uint8_t Stage = 0;
   const char* Archive = nullptr;  // relative to the game folder; null: none
   std::vector<const char*> Textures;
@@ -29,7 +29,7 @@ struct TStageResourceSpec {
 };
 
 // The table row of a stage index, or null for an index that loads nothing.
-const TStageResourceSpec* StageResourceSpec(uint8_t stage);
+const TStageResourceList* StageResourceList(uint8_t stage);
 // The 3D background map of a stage index at a difficulty ("" when it has none).
 std::string StageMapName(uint8_t stage, int32_t difficulty);
 

@@ -165,10 +165,10 @@ TEST_F(Stage1Load, AMissingOrShortFileLeavesTheStageWithoutImagesAndPaths) {
 }
 
 TEST(StageResources, EveryStageIndexHasItsEntries) {
-  EXPECT_EQ(StageResourceSpec(1)->Textures.size(), 8u);
-  EXPECT_EQ(StageResourceSpec(kStageTitle)->Textures.size(), 11u);
-  EXPECT_EQ(StageResourceSpec(kStageEnding)->Archive, nullptr);
-  EXPECT_EQ(StageResourceSpec(50), nullptr);
+  EXPECT_EQ(StageResourceList(1)->Textures.size(), 8u);
+  EXPECT_EQ(StageResourceList(kStageTitle)->Textures.size(), 11u);
+  EXPECT_EQ(StageResourceList(kStageEnding)->Archive, nullptr);
+  EXPECT_EQ(StageResourceList(50), nullptr);
   EXPECT_EQ(StageMapName(3, 0), "stage4_e.stg");
   EXPECT_EQ(StageMapName(3, 3), "stage4.stg");
   EXPECT_EQ(StageMapName(kStageTitle, 1), "stage100.stg");
