@@ -2,6 +2,7 @@
 
 #include "effects/ShipEffects.h"
 #include "world/ObjectFactory.h"
+#include "world/World.h"
 
 TLaterStandIn::TLaterStandIn(TWorldBase& W, const char* N, ObjKind K, int32_t PX, int32_t PY) : TOBJ(W) {
   Name = N;
@@ -52,7 +53,21 @@ TZako3_01::TZako3_01(TWorldBase& W, int32_t PX, int32_t PY, int32_t A3, int32_t 
     : TLaterStandIn(W, "TZako3_01", kEnemy, PX, PY), P3(A3), HitPoints(H), P5(A5), Carrier(C) {}
 TStage4Guard::TStage4Guard(TWorldBase& W, int32_t PX, int32_t PY) : TLaterStandIn(W, "TStage4Guard", kEnemy, PX, PY) {}
 
-TBoss::TBoss(TWorldBase& W, int32_t PX, int32_t PY) : TLaterStandIn(W, "TBoss", kEnemy, PX, PY) {}
+TBoss::TBoss(TWorldBase& W, int32_t PX, int32_t PY) : TOBJ(W) {
+  Name = "TBoss";
+  Kind = ObjKind::Misc;
+  X = PX;
+  Y = PY;
+}
+
+void TBoss::Move() {
+  TOBJ::Move();
+  TOBJList* w = WorldList(World);
+  if (!w) return Kill();
+  if (w->TimeLeft > 0 || w->StageCleared) return;
+  SpawnObject(*w, "TEraserCore", {static_cast<float>(X - 70), static_cast<float>(Y + 40)});
+  Kill();
+}
 TStage2Boss1::TStage2Boss1(TWorldBase& W, int32_t PX, int32_t PY) : TLaterStandIn(W, "TStage2Boss1", kEnemy, PX, PY) {}
 TStage2Boss2::TStage2Boss2(TWorldBase& W, int32_t PX, int32_t PY) : TLaterStandIn(W, "TStage2Boss2", kEnemy, PX, PY) {}
 TStage3Boss::TStage3Boss(TWorldBase& W, int32_t PX, int32_t PY) : TLaterStandIn(W, "TStage3Boss", kEnemy, PX, PY) {}

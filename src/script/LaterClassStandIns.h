@@ -112,10 +112,14 @@ class TStage4Guard final : public TLaterStandIn {
 
 // ---- Bosses ----
 
-// Stage 1's boss; the stand-in simply leaves.
-class TBoss final : public TLaterStandIn {
+// The stage-1 guardian until it is built: it shows nothing and takes no hits, but keeps the
+// stage's time-over rule so that a stage whose clock runs out still ends: when the time left
+// reaches 0 it fires the eraser (70 pixels ahead of and 40 below (X, Y)), whose parts cost the
+// mothership as they leave the screen, and goes.
+class TBoss final : public TOBJ {
  public:
   TBoss(TWorldBase& World, int32_t X, int32_t Y);
+  void Move() override;
 };
 class TStage2Boss1 final : public TLaterStandIn {
  public:

@@ -1,8 +1,10 @@
 // The effect bank and the music player on the null output: volumes and their silencing,
 // argument checks, the started flags, fades, mute, missing files, and both threads at once.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -179,12 +181,22 @@ TEST(MusicPlayer, RefillThreadAndMainThreadTogether) {
 
 TEST(EffectBank, PlaysOnChannelsZeroToFourteenOnly) {
   if (!DataBuilt()) GTEST_SKIP() << "sound archives not built";
-  const size_t tmpBefore = std::distance(fs::directory_iterator(fs::temp_directory_path()), fs::directory_iterator());
+  // A temporary folder of this test's own (other tests running at the same time write to the
+  // shared one): loading must leave it empty.
+  const fs::path tmp = fs::temp_directory_path() / ("vl-sound-tmp-" + std::to_string(::getpid()));
+  fs::remove_all(tmp);
+  fs::create_directories(tmp);
+  const char* oldTmp = std::getenv("TMPDIR");
+  const std::string savedTmp = oldTmp ? oldTmp : "";
+  ::setenv("TMPDIR", tmp.c_str(), 1);
   Rig r;
   r.volume = 8;
   TSoundEffect fx(r.dev, r.Volume(), std::string(VL_GAME_DIR) + "/Data");
-  const size_t tmpAfter = std::distance(fs::directory_iterator(fs::temp_directory_path()), fs::directory_iterator());
-  EXPECT_EQ(tmpAfter, tmpBefore) << "effects are loaded from memory, without temporary files";
+  const bool untouched = fs::is_empty(tmp);
+  if (oldTmp) ::setenv("TMPDIR", savedTmp.c_str(), 1);
+  else ::unsetenv("TMPDIR");
+  fs::remove_all(tmp);
+  EXPECT_TRUE(untouched) << "effects are loaded from memory, without temporary files";
   for (int i = 0; i < kEffectCount; ++i) {
     ASSERT_NE(fx.Wave(i), nullptr);
     EXPECT_FALSE(fx.Wave(i)->Empty()) << kEffectEntries[i];
