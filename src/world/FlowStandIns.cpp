@@ -95,11 +95,12 @@ void TMovieManager::Move() {
 
 // ---- Episode opening demos ----
 
-TStartingDemo::TStartingDemo(TOBJList& World, const char* N, int32_t ScrollStart, bool Demo)
+TStartingDemo::TStartingDemo(TOBJList& World, const char* N, int32_t ScrollStart, bool Demo, bool Music)
     : TQuiet(World, N, ObjKind::System), scrollStart_(ScrollStart) {
   if (Demo) W.DemoRunning = true;
   W.AutoScroll = false;
   W.FixedScrollSpeed = 5;
+  if (Music && W.Settings.MusicOn && W.Services.Music) W.Services.Music->PlayTrack(0);
 }
 
 void TStartingDemo::Move() {

@@ -54,10 +54,11 @@ class TMovieManager : public TQuiet {
 };
 
 // An episode's opening demo jumped to its end point: the retry position, normal scrolling, the
-// ship at the centre and the ready countdown (transition 8).
+// ship at the centre and the ready countdown (transition 8). With Music it starts the
+// episode's music (slot 0) as the demo does when it begins.
 class TStartingDemo : public TQuiet {
  public:
-  TStartingDemo(TOBJList& World, const char* Name, int32_t ScrollStart, bool Demo);
+  TStartingDemo(TOBJList& World, const char* Name, int32_t ScrollStart, bool Demo, bool Music = true);
   void Move() override;
 
  private:
@@ -70,7 +71,7 @@ class TStage1StartingDemo : public TStartingDemo {
 };
 class TStage2StartingDemo : public TStartingDemo {
  public:
-  explicit TStage2StartingDemo(TOBJList& World) : TStartingDemo(World, "TStage2StartingDemo", 2115, true) {}
+  explicit TStage2StartingDemo(TOBJList& World) : TStartingDemo(World, "TStage2StartingDemo", 2115, true, false) {}
 };
 class TStage3StartingDemo : public TStartingDemo {
  public:
