@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <unistd.h>
 
-#include "gfx/DGWindowDevice.h"
+#include "fixtures/GlScratch.h"
 #include "player/Friend.h"
 #include "player/Hero.h"
 #include "world/DeviceServices.h"
@@ -16,23 +16,15 @@
 namespace {
 
 TEST(AllyDrawGl, WingmenFlyBesideThePlayer) {
-  const std::filesystem::path data = std::filesystem::path(VL_GAME_DIR) / "Data";
-  if (!std::filesystem::exists(data / "Ich.BIN")) GTEST_SKIP() << "no built data at " << data;
-  std::string error;
-  auto device = CreateHeadlessDevice(true, 640, 480, &error);
-  if (!device || !device->Loaded()) GTEST_SKIP() << "no OpenGL here: " << error;
-  const auto dir = std::filesystem::temp_directory_path() / ("vl_ally_" + std::to_string(::getpid()));
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir / "Data");
-  for (const char* f : {"Ich.BIN", "sprites.BIN"})
-    if (std::filesystem::exists(data / f)) std::filesystem::copy_file(data / f, dir / "Data" / f);
+  TGlScratch gl("ally", {"Ich.BIN", "sprites.BIN"});
+  if (!gl.Skip.empty()) GTEST_SKIP() << gl.Skip;
   {
     // A bare playing world on the device's sprite pass: no stage flow, only what is added here.
     TWorldOptions o;
-    o.Device = device.get();
-    o.GameDir = dir.string();
+    o.Device = gl.Device.get();
+    o.GameDir = gl.Dir.string();
     o.StartTitle = false;
-    TWorldServices d = MakeDeviceServices(*device, true);
+    TWorldServices d = MakeDeviceServices(*gl.Device, true);
     o.Services.Sprites = std::move(d.Sprites);
     o.Services.FrameDevice = std::move(d.FrameDevice);
     TOBJList w(std::move(o));
@@ -60,11 +52,9 @@ TEST(AllyDrawGl, WingmenFlyBesideThePlayer) {
     w.Update();
     w.Draw();
   }
-  const auto shot = dir / "Screenshots" / "VL000000.BMP";
-  ASSERT_TRUE(std::filesystem::exists(shot));
-  if (const char* keep = std::getenv("VL_KEEP_SHOT"))
-    std::filesystem::copy_file(shot, keep, std::filesystem::copy_options::overwrite_existing);
-  std::filesystem::remove_all(dir);
+  plat::image::Image shot;
+  ASSERT_TRUE(gl.ReadShot(shot));
+  EXPECT_EQ(shot.width, 640);
 }
 
 }  // namespace

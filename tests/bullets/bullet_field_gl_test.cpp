@@ -5,8 +5,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <unistd.h>
 #include <vector>
 
@@ -14,54 +12,21 @@
 #include "enemies/EnemyHoming.h"
 #include "enemies/EnemyLasers.h"
 #include "enemies/EnemyShots.h"
-#include "gfx/DGWindowDevice.h"
+#include "fixtures/GlScratch.h"
 #include "platform/Platform.h"
 #include "player/Hero.h"
 #include "world/GameWorldShell.h"
 
 namespace {
 
-struct Rgb {
-  int r, g, b;
-};
-
-// Pixels of a 24-bit screenshot, top row first.
-bool ReadBmp24(const std::filesystem::path& p, int& w, int& h, std::vector<Rgb>& out) {
-  std::ifstream f(p, std::ios::binary);
-  const std::vector<uint8_t> d((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-  if (d.size() < 54) return false;
-  auto u32 = [&](size_t o) { return d[o] | d[o + 1] << 8 | d[o + 2] << 16 | static_cast<uint32_t>(d[o + 3]) << 24; };
-  const uint32_t offset = u32(10);
-  w = static_cast<int>(u32(18));
-  h = static_cast<int>(u32(22));
-  const int bits = d[28] | d[29] << 8;
-  if (bits != 24 || w <= 0 || h <= 0) return false;
-  const size_t stride = (static_cast<size_t>(w) * 3 + 3) & ~size_t{3};
-  if (offset + stride * static_cast<size_t>(h) > d.size()) return false;
-  out.assign(static_cast<size_t>(w) * static_cast<size_t>(h), Rgb{});
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      const size_t o = offset + stride * static_cast<size_t>(h - 1 - y) + static_cast<size_t>(x) * 3;
-      out[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] = Rgb{d[o + 2], d[o + 1], d[o]};
-    }
-  return true;
-}
-
 TEST(BulletFieldGl, EveryKindOfFireReadsOnTheScreenshot) {
-  const std::filesystem::path data = std::filesystem::path(VL_GAME_DIR) / "Data" / "Ich.BIN";
-  if (!std::filesystem::exists(data)) GTEST_SKIP() << "no built data at " << data;
-  std::string error;
-  auto device = CreateHeadlessDevice(true, 640, 480, &error);
-  if (!device || !device->Loaded()) GTEST_SKIP() << "no OpenGL here: " << error;
-  const auto dir = std::filesystem::temp_directory_path() / ("vl_bullets_" + std::to_string(::getpid()));
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir / "Data");
-  std::filesystem::copy_file(data, dir / "Data" / "Ich.BIN");
+  TGlScratch gl("bullets", {"Ich.BIN"});
+  if (!gl.Skip.empty()) GTEST_SKIP() << gl.Skip;
   {
     plat::Platform platform = plat::CreateHeadless();
     TGameWorldOptions o;
-    o.Device = device.get();
-    o.GameDir = dir.string();
+    o.Device = gl.Device.get();
+    o.GameDir = gl.Dir.string();
     auto shell = CreateGameWorld(platform, std::move(o));
     ASSERT_TRUE(shell);
     shell->Update();
@@ -100,31 +65,28 @@ TEST(BulletFieldGl, EveryKindOfFireReadsOnTheScreenshot) {
     shell->Update();
     shell->Draw();
   }
-  const auto shot = dir / "Screenshots" / "VL000000.BMP";
-  ASSERT_TRUE(std::filesystem::exists(shot));
-  if (const char* keep = std::getenv("VL_KEEP_SHOT"))
-    std::filesystem::copy_file(shot, keep, std::filesystem::copy_options::overwrite_existing);
-  int width = 0, height = 0;
-  std::vector<Rgb> px;
-  ASSERT_TRUE(ReadBmp24(shot, width, height, px));
-  // Each general bullet of the magenta row: white at its centre, magenta next to it.
-  const auto at = [&](int x, int y) {
-    x = x * width / 640;
-    y = y * height / 480;
-    return px[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
+  plat::image::Image shot;
+  ASSERT_TRUE(gl.ReadShot(shot));
+  struct Rgb {
+    int r, g, b;
   };
+  const auto rgb = [](uint32_t argb) {
+    return Rgb{static_cast<int>(argb >> 16 & 0xFF), static_cast<int>(argb >> 8 & 0xFF), static_cast<int>(argb & 0xFF)};
+  };
+  // Each general bullet of the magenta row: white at its centre, magenta next to it.
+  const auto at = [&](int x, int y) { return rgb(shot.At(x * shot.width / 640, y * shot.height / 480)); };
   for (int k = 0; k < 6; ++k) {
     const Rgb core = at(60 + 50 * k, 95);
     EXPECT_GT(core.r + core.g + core.b, 600) << "white core of bullet " << k;
   }
   int magenta = 0, orange = 0;
-  for (const Rgb& p : px) {
+  for (const uint32_t argb : shot.pixels) {
+    const Rgb p = rgb(argb);
     magenta += (p.r > 200 && p.b > 140 && p.g < 120) ? 1 : 0;
     orange += (p.r > 200 && p.g > 90 && p.g < 180 && p.b < 90) ? 1 : 0;
   }
   EXPECT_GT(magenta, 500);
   EXPECT_GT(orange, 200);
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

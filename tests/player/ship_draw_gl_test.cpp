@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <unistd.h>
 
-#include "gfx/DGWindowDevice.h"
+#include "fixtures/GlScratch.h"
 #include "platform/Platform.h"
 #include "platform/sys/Fs.h"
 #include "player/Hero.h"
@@ -16,20 +16,13 @@
 namespace {
 
 TEST(ShipDrawGl, BothShipsAppearOnTheScreenshot) {
-  const std::filesystem::path data = std::filesystem::path(VL_GAME_DIR) / "Data" / "Ich.BIN";
-  if (!std::filesystem::exists(data)) GTEST_SKIP() << "no built data at " << data;
-  std::string error;
-  auto device = CreateHeadlessDevice(true, 640, 480, &error);
-  if (!device || !device->Loaded()) GTEST_SKIP() << "no OpenGL here: " << error;
-  const auto dir = std::filesystem::temp_directory_path() / ("vl_ship_" + std::to_string(::getpid()));
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir / "Data");
-  std::filesystem::copy_file(data, dir / "Data" / "Ich.BIN");
+  TGlScratch gl("ship", {"Ich.BIN"});
+  if (!gl.Skip.empty()) GTEST_SKIP() << gl.Skip;
   {
     plat::Platform platform = plat::CreateHeadless();
     TGameWorldOptions o;
-    o.Device = device.get();
-    o.GameDir = dir.string();
+    o.Device = gl.Device.get();
+    o.GameDir = gl.Dir.string();
     auto shell = CreateGameWorld(platform, std::move(o));
     ASSERT_TRUE(shell);
     shell->Update();
@@ -61,11 +54,9 @@ TEST(ShipDrawGl, BothShipsAppearOnTheScreenshot) {
     shell->Update();
     shell->Draw();
   }
-  const auto shot = dir / "Screenshots" / "VL000000.BMP";
-  ASSERT_TRUE(std::filesystem::exists(shot));
-  if (const char* keep = std::getenv("VL_KEEP_SHOT"))
-    std::filesystem::copy_file(shot, keep, std::filesystem::copy_options::overwrite_existing);
-  std::filesystem::remove_all(dir);
+  plat::image::Image shot;
+  ASSERT_TRUE(gl.ReadShot(shot));
+  EXPECT_EQ(shot.width, 640);
 }
 
 }  // namespace

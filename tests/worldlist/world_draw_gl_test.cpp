@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "gfx/DGWindowDevice.h"
+#include "fixtures/GlScratch.h"
 #include "platform/Platform.h"
 #include "platform/sys/Fs.h"
 #include "world/GameWorldShell.h"
@@ -13,17 +13,13 @@
 namespace {
 
 TEST(WorldDrawGl, ScreenshotShowsTheSandboxShip) {
-  std::string error;
-  auto device = CreateHeadlessDevice(true, 640, 480, &error);
-  if (!device || !device->Loaded()) GTEST_SKIP() << "no OpenGL here: " << error;
-  const auto dir = std::filesystem::temp_directory_path() / ("vl_gl_" + std::to_string(::getpid()));
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
+  TGlScratch gl("world", {});
+  if (!gl.Skip.empty()) GTEST_SKIP() << gl.Skip;
   {
     plat::Platform platform = plat::CreateHeadless();
     TGameWorldOptions o;
-    o.Device = device.get();
-    o.GameDir = dir.string();
+    o.Device = gl.Device.get();
+    o.GameDir = gl.Dir.string();
     auto shell = CreateGameWorld(platform, std::move(o));
     ASSERT_TRUE(shell);
     for (int i = 0; i < 10; ++i) {
@@ -34,15 +30,10 @@ TEST(WorldDrawGl, ScreenshotShowsTheSandboxShip) {
     shell->Update();
     shell->Draw();  // the sprite pass saves it
   }
-  const auto shot = dir / "Screenshots" / "VL000000.BMP";
-  ASSERT_TRUE(std::filesystem::exists(shot));
-  std::vector<uint8_t> bytes;
-  ASSERT_TRUE(plat::ReadFile(shot.string(), bytes));
-  ASSERT_GT(bytes.size(), 54u);
-  EXPECT_EQ(bytes[0], 'B');
-  EXPECT_EQ(bytes[1], 'M');
-  if (const char* keep = std::getenv("VL_KEEP_SHOT")) std::filesystem::copy_file(shot, keep, std::filesystem::copy_options::overwrite_existing);
-  std::filesystem::remove_all(dir);
+  plat::image::Image shot;
+  ASSERT_TRUE(gl.ReadShot(shot));
+  EXPECT_EQ(shot.width, 640);
+  EXPECT_EQ(shot.height, 480);
 }
 
 }  // namespace
