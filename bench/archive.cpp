@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "gfx/QDArc.h"
+#include "archive/DataArchive.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include <cmath>
 
-#include "gfx/DGCarad9.h"
+#include "gfx/GraphicsDevice.h"
 #include "platform/gfx/PixelFormat.h"
 #include "platform/gl/GlContext.h"
 #include "platform/gl/GlDevice.h"

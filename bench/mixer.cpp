@@ -9,8 +9,8 @@
 #include <memory>
 #include <vector>
 
-#include "audio/OggDataLib.h"
-#include "audio/OggPlayerLib.h"
+#include "audio/MusicStream.h"
+#include "audio/MusicMixer.h"
 #include "platform/audio/Mixer.h"
 #include "platform/sys/Fs.h"
 

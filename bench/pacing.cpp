@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "app/Unit1.h"
+#include "app/MainWindow.h"
 #include "platform/movie/NullMovie.h"
 #include "platform/window/NullWindow.h"
 

@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "gfx/DGCarad9.h"
+#include "gfx/GraphicsDevice.h"
 #include "gfx/SpriteLab.h"
 #include "gfx/SpriteManager.h"
 #include "platform/gfx/PixelFormat.h"

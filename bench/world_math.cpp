@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "world/Common.h"
-#include "world/OBJ.h"
+#include "world/GameMath.h"
+#include "world/Object.h"
 #include "world/WorldBase.h"
 
 namespace {

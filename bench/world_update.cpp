@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "gfx/DGWindowDevice.h"
+#include "gfx/WindowDevice.h"
 #include "world/DeviceServices.h"
 #include "world/World.h"
 

@@ -1,6 +1,6 @@
 #include "app/DeviceRenderer.h"
 
-#include "gfx/DGCarad9.h"
+#include "gfx/GraphicsDevice.h"
 #include "platform/gfx/Device.h"
 #include "platform/sys/Log.h"
 

@@ -4,8 +4,7 @@
 #include "app/SoundServices.h"
 #include "app/SpriteLabWorld.h"
 #include "app/StandInWorld.h"
-#include "audio/Sound.h"
-#include "gfx/DGCarad9.h"
+#include "gfx/GraphicsDevice.h"
 #include "platform/sys/Log.h"
 
 namespace app {

@@ -8,9 +8,9 @@
 #include <memory>
 #include <string>
 
-#include "app/Unit1.h"
-#include "audio/ddsd.h"
-#include "gfx/DGCarad9.h"
+#include "app/MainWindow.h"
+#include "audio/SoundDevice.h"
+#include "gfx/GraphicsDevice.h"
 #include "world/GameWorldShell.h"
 
 namespace app {

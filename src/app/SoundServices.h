@@ -3,7 +3,8 @@
 // music player behind the world's sound interfaces.
 #include <memory>
 
-#include "audio/Sound.h"
+#include "audio/MusicPlayer.h"
+#include "audio/SoundBank.h"
 #include "world/Services.h"
 
 namespace app {

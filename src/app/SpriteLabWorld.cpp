@@ -2,7 +2,7 @@
 
 #include <climits>
 
-#include "gfx/DGCarad9.h"
+#include "gfx/GraphicsDevice.h"
 #include "gfx/SpriteLab.h"
 #include "gfx/SpriteManager.h"
 #include "platform/gfx/Device.h"

@@ -6,9 +6,10 @@
 #include <cstring>
 
 #include "app/GameApp.h"
-#include "audio/Sound.h"
-#include "gfx/DGWindowDevice.h"
+#include "audio/SoundDevice.h"
+#include "gfx/WindowDevice.h"
 #include "platform/Platform.h"
+#include "platform/audio/SdlAudioOut.h"
 #include "platform/sys/Dialog.h"
 #include "world/GameWorldShell.h"
 
@@ -29,7 +30,7 @@ int main() {
     plat::ShowMessage(app::GameTitle(), error.empty() ? "the graphics device could not be created" : error);
     return 1;
   }
-  options.Sound = CreateGameSoundDevice();
+  options.Sound = CreateGameSoundDevice(std::make_unique<plat::audio::SdlAudioOut>());
   const char* lab = std::getenv("VL_SPRITE_LAB");
   options.SpriteLab = lab && std::strcmp(lab, "1") == 0;
   const char* ship = std::getenv("VL_SHIP");

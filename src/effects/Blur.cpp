@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "gfx/DGTexture.h"
-#include "gfx/SpriteEX.h"
+#include "gfx/Texture.h"
+#include "gfx/Sprite.h"
 #include "world/ObjectFactory.h"
 #include "world/ScreenParts.h"
 #include "world/World.h"

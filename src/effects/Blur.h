@@ -5,7 +5,7 @@
 // when it has faded out the world resumes play and the blur goes.
 #include <cstdint>
 
-#include "world/OBJ.h"
+#include "world/Object.h"
 
 class TOBJList;
 

@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
-#include "gfx/SpriteEX.h"
+#include "gfx/Sprite.h"
+#include "world/DrawPriority.h"
 #include "world/World.h"
 
 namespace {
 
 struct StyleLook {
-  jikirig::Rect Cell;
+  shiprig::Rect Cell;
   uint8_t R, G, B;
 };
 

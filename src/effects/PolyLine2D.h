@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
-#include "player/JikiRig.h"
-#include "world/OBJ.h"
+#include "player/ShipRig.h"
+#include "world/Object.h"
 
 class TDGTexture;
 class TSpriteEX;

@@ -9,9 +9,9 @@
 #include <memory>
 #include <utility>
 
-#include "enemies/Stage1Cells.h"
+#include "stages/stage1/EnemySheetCells.h"
 #include "player/PlayerContact.h"
-#include "world/OBJ.h"
+#include "world/Object.h"
 
 class TDGTexture;
 class TOBJList;

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "effects/ShipEffects.h"
-#include "gfx/SpriteEX.h"
+#include "gfx/Sprite.h"
 #include "world/ObjectFactory.h"
 #include "world/World.h"
 

@@ -4,7 +4,8 @@
 #include <cstdlib>
 
 #include "effects/ShipEffects.h"
-#include "gfx/SpriteEX.h"
+#include "gfx/Sprite.h"
+#include "world/DrawPriority.h"
 #include "world/World.h"
 
 namespace enemyfire {
@@ -18,7 +19,7 @@ TDGTexture* FireSheet(TWorldBase& World) { return Sheet(World, "Effects10.bmp");
 
 uint16_t BulletPriority() { return static_cast<uint16_t>(TakeDrawPriority(6)); }
 
-const jikirig::Rect& ShotCell(int32_t Colour, int32_t StageIndex) {
+const shiprig::Rect& ShotCell(int32_t Colour, int32_t StageIndex) {
   if (Colour == 0) Colour = (StageIndex == 0 || StageIndex == 3) ? 1 : 2;
   switch (Colour) {
     case 2: return shotcells::kShotOrange;
@@ -72,7 +73,7 @@ TEnemyFire::TEnemyFire(TOBJList& World, const char* N, ObjKind K, int32_t D, flo
   Y = RoundNearest(PY);
 }
 
-TSpriteEX& TEnemyFire::AddSprite(int32_t Index, TDGTexture* Texture, const jikirig::Rect& Cell, int32_t Width,
+TSpriteEX& TEnemyFire::AddSprite(int32_t Index, TDGTexture* Texture, const shiprig::Rect& Cell, int32_t Width,
                                  int32_t Height, float PivotX, float PivotY, THitRect HitRect, uint8_t Blend,
                                  uint16_t Depth) {
   AddJoint(Index, 0, 0, Width, Height, Depth, Blend);
@@ -128,7 +129,7 @@ void TEnemyFire::EnableHits(bool On) {
 void TEnemyFire::Hit(TOBJ& Other) {
   if (Dead || Other.Kind != ObjKind::Player) return;
   if (Graze.Touch(W, *this, Other)) ++GrazesPaid;
-  if (!PassesThrough && Other.Touched[jikirig::kBodyJoint]) BodyTouched();
+  if (!PassesThrough && Other.Touched[shiprig::kBodyJoint]) BodyTouched();
 }
 
 void TEnemyFire::BodyTouched() {

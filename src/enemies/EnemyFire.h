@@ -8,9 +8,9 @@
 #include <memory>
 #include <utility>
 
-#include "player/JikiRig.h"
+#include "player/ShipRig.h"
 #include "player/PlayerContact.h"
-#include "world/OBJ.h"
+#include "world/Object.h"
 
 class TOBJList;
 class TDGTexture;
@@ -33,7 +33,7 @@ TDGTexture* FireSheet(TWorldBase& World);
 uint16_t BulletPriority();
 // The bullet cell of a colour: 1 magenta, 2 orange, 3 red; 0 picks the stage's colour
 // (magenta on stage indices 0 and 3, orange otherwise).
-const jikirig::Rect& ShotCell(int32_t Colour, int32_t StageIndex);
+const shiprig::Rect& ShotCell(int32_t Colour, int32_t StageIndex);
 // Angle from (X, Y) to (TX, TY), rounded to the nearest step, 0..4095.
 int32_t AimAngle(long double X, long double Y, long double TX, long double TY);
 // One homing step of h toward Target: the signed shortest difference, divided (toward zero)
@@ -76,7 +76,7 @@ class TEnemyFire : public TOBJ {
   // Adds joint Index showing Cell of Texture as a Width x Height quad whose pivot (its position
   // and turning centre) sits at (PivotX, PivotY) inside it; Hit is the collision rectangle in
   // quad pixels (none when empty). Placed at the object's position.
-  TSpriteEX& AddSprite(int32_t Index, TDGTexture* Texture, const jikirig::Rect& Cell, int32_t Width, int32_t Height,
+  TSpriteEX& AddSprite(int32_t Index, TDGTexture* Texture, const shiprig::Rect& Cell, int32_t Width, int32_t Height,
                        float PivotX, float PivotY, THitRect Hit, uint8_t Blend, uint16_t Depth);
   TJoint* Main() const;
   // X, Y <- the main joint's rounded position.

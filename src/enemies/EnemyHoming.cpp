@@ -5,7 +5,7 @@
 
 #include "effects/EnemyEffects.h"
 #include "enemies/EnemyTraces.h"
-#include "gfx/SpriteEX.h"
+#include "gfx/Sprite.h"
 #include "world/ObjectFactory.h"
 #include "world/World.h"
 

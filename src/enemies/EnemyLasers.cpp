@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "effects/EnemyEffects.h"
-#include "gfx/SpriteEX.h"
+#include "gfx/Sprite.h"
 #include "world/ObjectFactory.h"
 #include "world/World.h"
 

@@ -5,7 +5,7 @@
 
 #include "effects/EnemyEffects.h"
 #include "effects/ShipEffects.h"
-#include "gfx/SpriteEX.h"
+#include "gfx/Sprite.h"
 #include "player/Missile.h"
 #include "world/ObjectFactory.h"
 #include "world/World.h"
@@ -21,7 +21,7 @@ TShotBase::TShotBase(TOBJList& World, const char* N, int32_t D, float PX, float 
   Drift = Dr;
 }
 
-void TShotBase::BuildLongShot(const jikirig::Rect& Cell) {
+void TShotBase::BuildLongShot(const shiprig::Rect& Cell) {
   AddSprite(0, FireSheet(World), Cell, 64, 32, 44.0f, 16.0f, THitRect{36, 10, 16, 12}, 1, BulletPriority());
   ScaleY = 3.0f * ScaleX;
   PulseLow = 0.7f;
@@ -29,7 +29,7 @@ void TShotBase::BuildLongShot(const jikirig::Rect& Cell) {
   Joints[0]->SetAngle(Heading);
 }
 
-void TShotBase::BuildRoundShot(const jikirig::Rect& Cell, bool Large) {
+void TShotBase::BuildRoundShot(const shiprig::Rect& Cell, bool Large) {
   // The 64 x 64 sprite's box is taken about its middle: x 26..36, y 28..36 is (-6..4, -4..4).
   const THitRect box = Large ? THitRect{8, 8, 16, 16} : THitRect{10, 12, 10, 8};
   AddSprite(0, FireSheet(World), Cell, 32, 32, 16.0f, 16.0f, box, 1, BulletPriority());
@@ -213,7 +213,7 @@ void TZ05Missile::Hit(TOBJ& Other) {
   if (Other.Kind == ObjKind::PlayerShot) return Burst();
   if (Other.Kind != ObjKind::Player) return;
   Graze.Touch(W, *this, Other);
-  if (TakeBladeHit(*this, Other) || Other.Touched[jikirig::kBodyJoint]) Burst();
+  if (TakeBladeHit(*this, Other) || Other.Touched[shiprig::kBodyJoint]) Burst();
 }
 
 void TZ05Missile::Kill() {

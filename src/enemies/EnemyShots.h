@@ -26,10 +26,10 @@ class TShotBase : public TEnemyFire {
 
  protected:
   // The general bullet's 64 x 32 picture (body x 36..52, y 10..22), drawn 3x tall.
-  void BuildLongShot(const jikirig::Rect& Cell);
+  void BuildLongShot(const shiprig::Rect& Cell);
   // A round bullet: the collision box of a 64 x 64 sprite's x 26..36, y 28..36 (or the 16 x 16
   // middle when Large), on a 32 x 32 picture.
-  void BuildRoundShot(const jikirig::Rect& Cell, bool Large);
+  void BuildRoundShot(const shiprig::Rect& Cell, bool Large);
   // Called before the bullet flies each update (homing bullets turn here).
   virtual void Steer() {}
   virtual void OnFrame() {}

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "gfx/SpriteEX.h"
+#include "gfx/Sprite.h"
 #include "world/ObjectFactory.h"
 #include "world/World.h"
 
@@ -70,7 +70,7 @@ TEnemyBladeTrace::TEnemyBladeTrace(TOBJList& World, const char* N, ObjectHandle 
   py_.assign(static_cast<size_t>(Segments), y);
   angle_.assign(static_cast<size_t>(Segments), a);
   TDGTexture* tex = Sheet(World, "jiki.bmp");
-  const auto& c = jikirig::kBladeTrace;
+  const auto& c = shiprig::kBladeTrace;
   for (int32_t i = 0; i < Segments; ++i) {
     TSpriteEXDesc d;
     d.Device = World.Device;

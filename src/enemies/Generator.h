@@ -3,7 +3,7 @@
 // release enemies at fixed spacings, then remove themselves after the last one.
 #include <cstdint>
 
-#include "world/OBJ.h"
+#include "world/Object.h"
 
 class TOBJList;
 

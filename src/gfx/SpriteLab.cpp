@@ -5,12 +5,12 @@
 #include <filesystem>
 #include <vector>
 
-#include "gfx/DGCarad9.h"
-#include "gfx/SprFile.h"
+#include "gfx/GraphicsDevice.h"
+#include "gfx/SpriteFiles.h"
 #include "gfx/SpriteManager.h"
 #include "platform/gfx/PixelFormat.h"
 #include "platform/gl/GlDevice.h"
-#include "world/OBJ.h"
+#include "world/Object.h"
 #include "world/WorldBase.h"
 
 using namespace plat::gfx;

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "gfx/DGCarad9.h"
+#include "gfx/GraphicsDevice.h"
 
 using namespace plat::gfx;
 

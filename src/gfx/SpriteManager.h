@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "gfx/SpriteEX.h"
+#include "gfx/Sprite.h"
 
 class TDGCarad;
 class TDGTexture;

@@ -159,8 +159,8 @@ void TFriend::SetStartPose(bool) {
 }
 
 void TFriend::FireRifle() {
-  const int32_t a = JointAngle(jikirig::kGunArmJoint) & 4095;
-  const TSpriteEX& gun = Joints[jikirig::kGunArmJoint]->Sprite();
+  const int32_t a = JointAngle(shiprig::kGunArmJoint) & 4095;
+  const TSpriteEX& gun = Joints[shiprig::kGunArmJoint]->Sprite();
   const float c = CosTable[a], s = SinTable[a];
   const float back = 8.0f * DrawScale, ahead = 64.0f * DrawScale;
   SpawnIn<TShot>(W, TruncToInt(gun.PivotX - back * c), TruncToInt(gun.PivotY - back * s), a, DrawScale);
@@ -170,7 +170,7 @@ void TFriend::FireRifle() {
 }
 
 void TFriend::AddBeamFlag(float Scale) {
-  SpawnIn<TBeamFlag>(W, Handle(), jikirig::kGunArmJoint, Scale * DrawScale, kGunReach * DrawScale);
+  SpawnIn<TBeamFlag>(W, Handle(), shiprig::kGunArmJoint, Scale * DrawScale, kGunReach * DrawScale);
 }
 
 void TFriend::Move() {
@@ -223,7 +223,7 @@ void TFriend::RunFlyBy(int32_t c) {
       break;
     }
     case 2:
-      TurnJoint(jikirig::kGunArmJoint, -64);
+      TurnJoint(shiprig::kGunArmJoint, -64);
       if (c >= 19) {
         NextPhase();
         StartDash();
@@ -252,7 +252,7 @@ void TFriend::RunBeam(int32_t c) {
   switch (EntryStep) {
     case 0: Drift(ScrollDrift()); break;
     case 1:
-      TurnJoint(jikirig::kGunArmJoint, 64);
+      TurnJoint(shiprig::kGunArmJoint, 64);
       if (c >= 19) NextPhase();
       break;
     case 2:
@@ -372,7 +372,7 @@ TYarareZako::TYarareZako(TOBJList& World, int32_t PX, int32_t PY, float Scale) :
   Kind = ObjKind::Misc;
   X = PX;
   Y = PY;
-  const jikirig::Rect& r = jikirig::kYarareZako;
+  const shiprig::Rect& r = shiprig::kYarareZako;
   AddJoint(0, 0, 0, r.w, r.h, 24100, 1);
   TSpriteEX& s = Joints[0]->Sprite();
   s.AddTexture(w_.Textures.Get(kAllySheet), r.x, r.y, r.x + r.w, r.y + r.h);
@@ -411,7 +411,7 @@ TBeamFlag::TBeamFlag(TOBJList& World, ObjectHandle O, int32_t JointIndex, float 
   Name = "TBeamFlag";
   Kind = ObjKind::Effect;
   MainJoint = -1;  // rides its owner's joint; the world's scroll shift must not pull it off
-  const jikirig::Rect& r = jikirig::kBeamFlag;
+  const shiprig::Rect& r = shiprig::kBeamFlag;
   AddJoint(0, 0, 0, r.w, r.h, 9000, 3);
   TJoint& j = *Joints[0];
   TSpriteEX& s = j.Sprite();

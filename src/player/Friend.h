@@ -5,8 +5,8 @@
 // wingmen. TBeamFlag is the flash an ally's gun throws while it fires its beam.
 #include <cstdint>
 
-#include "player/Hero.h"
-#include "world/OBJ.h"
+#include "player/RifleShip.h"
+#include "world/Object.h"
 
 class TOBJList;
 

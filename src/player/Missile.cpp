@@ -5,7 +5,8 @@
 #include <cstdlib>
 
 #include "effects/ShipEffects.h"
-#include "player/JikiRig.h"
+#include "player/ShipRig.h"
+#include "world/DrawPriority.h"
 #include "world/World.h"
 
 namespace {
@@ -16,7 +17,7 @@ TDGTexture* SheetTexture(TWorldBase& w, const char* name) {
   return list ? list->Textures.Get(name) : nullptr;
 }
 
-void CutCell(TSpriteEX& s, TDGTexture* tex, const jikirig::Rect& r) {
+void CutCell(TSpriteEX& s, TDGTexture* tex, const shiprig::Rect& r) {
   s.AddTexture(tex, r.x, r.y, r.x + r.w, r.y + r.h);
 }
 
@@ -111,13 +112,13 @@ TMissile::TMissile(TOBJList& W, int32_t PX, int32_t PY, int32_t S, int32_t Numbe
   TDGTexture* tex = w_.Textures.Get("jiki.bmp");
   AddJoint(0, 0, 0, 32, 32, 20000, 1);
   TSpriteEX& body = Joints[0]->Sprite();
-  CutCell(body, tex, jikirig::kMissileBody);
+  CutCell(body, tex, shiprig::kMissileBody);
   body.MovePivot(16.0f, 16.0f);
   body.AddHitArea({0, 0}, {32, 0}, {32, 32}, {0, 32}, 1);
   body.HitEnabled = true;
   AddJoint(1, 0, 0, 20, 20, 4000, 3);
   TSpriteEX& glow = Joints[1]->Sprite();
-  CutCell(glow, tex, jikirig::kMissileGlow);
+  CutCell(glow, tex, shiprig::kMissileGlow);
   glow.MovePivot(10.0f, 10.0f);
   Joints[0]->MoveTo(static_cast<float>(PX), static_cast<float>(PY));
   Joints[1]->MoveTo(static_cast<float>(PX - 16), static_cast<float>(PY));
@@ -216,7 +217,7 @@ TSmoke::TSmoke(TOBJList& W, int32_t PX, int32_t PY, int32_t Angle, ObjectHandle 
   Y = PY;
   AddJoint(0, 0, 0, 32, 32, static_cast<uint16_t>(TakeDrawPriority(3)), 1);
   TSpriteEX& s = Joints[0]->Sprite();
-  CutCell(s, w_.Textures.Get("jiki.bmp"), jikirig::kSmokePuff);
+  CutCell(s, w_.Textures.Get("jiki.bmp"), shiprig::kSmokePuff);
   s.MovePivot(16.0f, 16.0f);
   s.Visible = false;
   // Smoke colour of the stage's light.
@@ -313,7 +314,7 @@ TBladeTrace::TBladeTrace(TOBJList& W, int32_t Offset, int32_t Segs, int32_t Len,
     d.BlendMode = 3;
     d.Depth = static_cast<uint16_t>(15100 + i);
     auto s = std::make_unique<TSpriteEX>(d);
-    CutCell(*s, tex, jikirig::kBladeTrace);
+    CutCell(*s, tex, shiprig::kBladeTrace);
     s->MovePivot(0.0f, 3.0f);
     s->SetColorComponent(196, 0);
     if (!w_.Settings.ExEffects) {
@@ -336,7 +337,7 @@ bool TBladeTrace::Follow(float& x, float& y, int32_t& angle) const {
   x = j.Sprite().PivotX;
   y = j.Sprite().PivotY;
   // The blade picture already reaches a quarter turn further than the slash rules' angle.
-  angle = (j.Angle + AngleOffset - jikirig::kBladeReachTurn) & 4095;
+  angle = (j.Angle + AngleOffset - shiprig::kBladeReachTurn) & 4095;
   return true;
 }
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "world/OBJ.h"
+#include "world/Object.h"
 
 class TOBJList;
 class TSpriteEX;

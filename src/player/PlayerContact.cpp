@@ -1,10 +1,10 @@
 #include "player/PlayerContact.h"
 
-#include "player/JikiRig.h"
+#include "player/ShipRig.h"
 #include "world/World.h"
 
 bool TGrazeLatch::Touch(TOBJList& World, const TOBJ& Self, const TOBJ& Ship) {
-  if (Ship.Kind != ObjKind::Player || !Ship.Touched[jikirig::kProximityJoint] || set_) return false;
+  if (Ship.Kind != ObjKind::Player || !Ship.Touched[shiprig::kProximityJoint] || set_) return false;
   World.AwardGraze(Self);
   set_ = true;
   setAt_ = Self.FrameCount;
@@ -16,7 +16,7 @@ void TGrazeLatch::Tick(const TOBJ& Self) {
 }
 
 bool TakeBladeHit(TOBJ& Self, const TOBJ& Ship) {
-  if (Ship.Kind != ObjKind::Player || !Ship.Touched[jikirig::kBladeJoint]) return false;
+  if (Ship.Kind != ObjKind::Player || !Ship.Touched[shiprig::kBladeJoint]) return false;
   if (Self.HitSerial >= Ship.HitSerial) return false;
   Self.HitSerial = Ship.HitSerial;
   return true;

@@ -5,11 +5,11 @@
 #include <memory>
 
 #include "effects/ShipEffects.h"
-#include "hud/JikiHitArea.h"
+#include "hud/HitAreaMarker.h"
 #include "player/Missile.h"
 #include "world/World.h"
 
-using jikirig::Drive;
+using shiprig::Drive;
 
 const TShipPose kShipPoses[9] = {
     {256, 400, 88, 500, 88},       {128, 3052, 4060, 3472, 4080}, {128, 3052, 4060, 3472, 4080},
@@ -34,7 +34,7 @@ int32_t StickDirection(int32_t X, int32_t Y) {
   return kDir[X + 1][Y + 1];
 }
 
-TShipBase::TShipBase(TOBJList& World, int32_t PX, int32_t PY, const jikirig::Joint* Rig, int32_t RigJoints)
+TShipBase::TShipBase(TOBJList& World, int32_t PX, int32_t PY, const shiprig::Joint* Rig, int32_t RigJoints)
     : TOBJ(World), W(World), rig_(Rig), rigJoints_(std::min(RigJoints, kMaxJoints)) {
   Kind = ObjKind::Player;
   Id = W.EnemySerial++;
@@ -47,7 +47,7 @@ TShipBase::TShipBase(TOBJList& World, int32_t PX, int32_t PY, const jikirig::Joi
   HitArea = SpawnIn<TJikiHitArea>(W, X, Y)->Handle();
 }
 
-TShipBase::TShipBase(TOBJList& World, int32_t PX, int32_t PY, const jikirig::Joint* Rig, int32_t RigJoints, TRigOnly)
+TShipBase::TShipBase(TOBJList& World, int32_t PX, int32_t PY, const shiprig::Joint* Rig, int32_t RigJoints, TRigOnly)
     : TOBJ(World), W(World), rig_(Rig), rigJoints_(std::min(RigJoints, kMaxJoints)) {
   Id = W.EnemySerial++;
   Damage = 0;
@@ -60,11 +60,11 @@ TShipBase::TShipBase(TOBJList& World, int32_t PX, int32_t PY, const jikirig::Joi
 
 void TShipBase::BuildRig(int32_t PX, int32_t PY) {
   TDGTexture* tex = W.Textures.Get("jiki.bmp");
-  const int32_t dy = W.StageIndex == 1 ? jikirig::kSecondColouringDy : 0;
+  const int32_t dy = W.StageIndex == 1 ? shiprig::kSecondColouringDy : 0;
   float px[kMaxJoints], py[kMaxJoints];
   int32_t ang[kMaxJoints];
   for (int32_t j = 0; j < rigJoints_; ++j) {
-    const jikirig::Joint& r = rig_[j];
+    const shiprig::Joint& r = rig_[j];
     const int32_t p = r.parent;
     switch (r.drive) {
       case Drive::None: case Drive::Body: ang[j] = 0; break;
@@ -112,7 +112,7 @@ void TShipBase::BuildRig(int32_t PX, int32_t PY) {
   }
   RestoreTint();
   flameScale_ = 0.3f;
-  for (int32_t f : jikirig::kFlameJoints)
+  for (int32_t f : shiprig::kFlameJoints)
     if (Joints[static_cast<size_t>(f)]) Joints[static_cast<size_t>(f)]->SetZoom(flameScale_, 1.0f);
 }
 
@@ -146,7 +146,7 @@ void TShipBase::SetPose(const TShipPose& P) {
 }
 
 void TShipBase::EaseArms() {
-  const int32_t body = JointAngle(jikirig::kBodyJoint);
+  const int32_t body = JointAngle(shiprig::kBodyJoint);
   for (int32_t j = 0; j < rigJoints_; ++j) {
     if (rig_[j].drive == Drive::Aim) EaseJoint(j, rig_[j].rest, 8);
     if (rig_[j].drive == Drive::BodyOffset) EaseJoint(j, body + rig_[j].rest, 8);
@@ -154,13 +154,13 @@ void TShipBase::EaseArms() {
 }
 
 void TShipBase::EaseThrusters(bool Boosting) {
-  const int32_t target = JointAngle(jikirig::kBodyJoint) + (Boosting ? 0 : 3200);
+  const int32_t target = JointAngle(shiprig::kBodyJoint) + (Boosting ? 0 : 3200);
   for (int32_t j = 0; j < rigJoints_; ++j)
     if (rig_[j].drive == Drive::Thruster) EaseJoint(j, target, 4);
   const float goal = (Boosting ? 1.0f : 0.3f) * DrawScale, step = 0.1f * DrawScale;
   if (flameScale_ < goal) flameScale_ = std::min(goal, flameScale_ + step);
   if (flameScale_ > goal) flameScale_ = std::max(goal, flameScale_ - step);
-  for (int32_t f : jikirig::kFlameJoints)
+  for (int32_t f : shiprig::kFlameJoints)
     if (f < rigJoints_ && Joints[static_cast<size_t>(f)]) Joints[static_cast<size_t>(f)]->SetZoom(flameScale_, DrawScale);
 }
 
@@ -168,7 +168,7 @@ void TShipBase::RestoreTint() {
   const bool shade = W.StageIndex != 1;
   for (int32_t j = 0; j < rigJoints_; ++j) {
     if (!Joints[static_cast<size_t>(j)]) continue;
-    const uint8_t v = shade && rig_[j].farShade ? jikirig::kFarShade : 255;
+    const uint8_t v = shade && rig_[j].farShade ? shiprig::kFarShade : 255;
     TSpriteEX& s = Joints[static_cast<size_t>(j)]->Sprite();
     for (int c = 1; c <= 3; ++c) s.SetColorComponent(v, c);
   }
@@ -453,7 +453,7 @@ void TShipBase::RunBoost(int32_t& State) {
       EaseThrusters(false);
       if (vapor) vapor->SetOn(vaporAllowed && t < 21);
       if (t > 10) {
-        for (int32_t leg : jikirig::kLegJoints) {
+        for (int32_t leg : shiprig::kLegJoints) {
           const TSpriteEX& s = Joints[static_cast<size_t>(leg)]->Sprite();
           const int32_t lx = TruncToInt(s.PivotX), ly = TruncToInt(s.PivotY);
           SpawnIn<TBFire>(W, lx, ly, (JointAngle(leg) - 400) & 4095, DrawScale);
@@ -482,7 +482,7 @@ void TShipBase::SetStartPose(bool Boosting) {
 }
 
 void TShipBase::SnapArms() {
-  const int32_t body = JointAngle(jikirig::kBodyJoint);
+  const int32_t body = JointAngle(shiprig::kBodyJoint);
   for (int32_t j = 0; j < rigJoints_; ++j) {
     if (rig_[j].drive == Drive::Aim) SetJointAngle(j, rig_[j].rest);
     if (rig_[j].drive == Drive::BodyOffset) SetJointAngle(j, body + rig_[j].rest);
@@ -497,9 +497,9 @@ void TShipBase::SetBoostState(bool On) {
 // ---- Damage ----
 
 void TShipBase::Hit(TOBJ& Other) {
-  if (Touched[jikirig::kProximityJoint])
+  if (Touched[shiprig::kProximityJoint])
     if (auto* h = dynamic_cast<TJikiHitArea*>(W.Resolve(HitArea))) h->Show();
-  if (Touched[jikirig::kBodyJoint] && !W.PlayerInvulnerable && (W.Settings.Collisions || W.ReplayPlaying) &&
+  if (Touched[shiprig::kBodyJoint] && !W.PlayerInvulnerable && (W.Settings.Collisions || W.ReplayPlaying) &&
       Other.Damage > 0) {
     W.PlayerShield = static_cast<int32_t>(static_cast<uint32_t>(W.PlayerShield) - static_cast<uint32_t>(Other.Damage));
     W.PlayerInvulnerable = true;

@@ -7,10 +7,10 @@
 #include <array>
 #include <cstdint>
 
-#include "player/JikiRig.h"
+#include "player/ShipRig.h"
 #include "player/ShipState.h"
-#include "world/Common.h"
-#include "world/OBJ.h"
+#include "world/GameMath.h"
+#include "world/Object.h"
 
 class TOBJList;
 
@@ -31,7 +31,7 @@ struct TShipInput {
 
 class TShipBase : public TOBJ {
  public:
-  TShipBase(TOBJList& World, int32_t X, int32_t Y, const jikirig::Joint* Rig, int32_t RigJoints);
+  TShipBase(TOBJList& World, int32_t X, int32_t Y, const shiprig::Joint* Rig, int32_t RigJoints);
 
   void Hit(TOBJ& Other) override;
   void Kill() override;
@@ -75,7 +75,7 @@ class TShipBase : public TOBJ {
   // Builds the rig alone, for the ally ship that reuses it: no hit-area marker, no vapor
   // trails, and none of the world's player state (position, boost state, latches) is touched.
   struct TRigOnly {};
-  TShipBase(TOBJList& World, int32_t X, int32_t Y, const jikirig::Joint* Rig, int32_t RigJoints, TRigOnly);
+  TShipBase(TOBJList& World, int32_t X, int32_t Y, const shiprig::Joint* Rig, int32_t RigJoints, TRigOnly);
 
   TOBJList& W;
 
@@ -113,7 +113,7 @@ class TShipBase : public TOBJ {
   int32_t Margin() const;
   bool IsDrawn(int32_t J) const { return drawn_[static_cast<size_t>(J)]; }
 
-  const jikirig::Joint* rig_;
+  const shiprig::Joint* rig_;
   int32_t rigJoints_;
 
  private:

@@ -6,7 +6,7 @@
 // generator. Whoever writes the real class removes its stand-in here.
 #include <cstdint>
 
-#include "world/OBJ.h"
+#include "world/Object.h"
 
 class TLaterStandIn : public TOBJ {
  public:

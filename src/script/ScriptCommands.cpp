@@ -5,10 +5,10 @@
 #include <memory>
 #include <vector>
 
-#include "gfx/SpriteEX.h"
+#include "gfx/Sprite.h"
 #include "script/ScriptEngine.h"
 #include "script/ScriptOwners.h"
-#include "world/OBJ.h"
+#include "world/Object.h"
 #include "world/World.h"
 
 namespace {

@@ -5,7 +5,8 @@
 #include <utility>
 
 #include "platform/sys/Log.h"
-#include "world/Common.h"
+#include "world/GameMath.h"
+#include "world/GameText.h"
 #include "world/World.h"
 
 // ---- Field reading ----

@@ -3,11 +3,12 @@
 #include <exception>
 #include <utility>
 
-#include "gfx/QDArc.h"
+#include "archive/DataArchive.h"
 #include "platform/sys/Fs.h"
 #include "platform/sys/Log.h"
 #include "platform/sys/MemoryStream.h"
-#include "world/Common.h"
+#include "world/GameMath.h"
+#include "world/GameText.h"
 #include "world/World.h"
 
 // ---- Wave files ----

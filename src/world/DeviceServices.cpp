@@ -1,6 +1,6 @@
 #include "world/DeviceServices.h"
 
-#include "gfx/DGCarad9.h"
+#include "gfx/GraphicsDevice.h"
 #include "gfx/SpriteManager.h"
 #include "platform/gfx/Caps.h"
 #include "platform/gfx/Device.h"

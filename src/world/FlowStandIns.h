@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "world/OBJ.h"
+#include "world/Object.h"
 
 class TOBJList;
 

@@ -3,9 +3,10 @@
 #include <algorithm>
 
 #include "input/Inputs.h"
-#include "player/Hero.h"
-#include "player/Hero2.h"
-#include "world/Common.h"
+#include "player/RifleShip.h"
+#include "player/BladeShip.h"
+#include "world/GameMath.h"
+#include "world/DrawPriority.h"
 #include "world/ObjectFactory.h"
 #include "world/StageResources.h"
 #include "world/World.h"

@@ -1,7 +1,7 @@
 #include "world/GameOverScreen.h"
 
 #include "effects/Blur.h"
-#include "gfx/SpriteEX.h"
+#include "gfx/Sprite.h"
 #include "input/Inputs.h"
 #include "world/ObjectFactory.h"
 #include "world/ResultScreens.h"

@@ -4,7 +4,7 @@
 #include <set>
 
 #include "platform/sys/Log.h"
-#include "world/OBJ.h"
+#include "world/Object.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "world/ObjectStore.h"
 
-#include "world/OBJ.h"
+#include "world/Object.h"
 
 TObjectStore::TObjectStore() = default;
 

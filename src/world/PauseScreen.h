@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "world/Handle.h"
-#include "world/OBJ.h"
+#include "world/Object.h"
 
 class TOBJList;
 

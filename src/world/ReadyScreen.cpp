@@ -1,3 +1,4 @@
+#include "world/GameText.h"
 #include "world/ReadyScreen.h"
 
 #include <algorithm>

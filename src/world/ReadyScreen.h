@@ -4,7 +4,7 @@
 // update (17 ms) and starts play: a white flash, the playing state and the HUD.
 #include <cstdint>
 
-#include "world/OBJ.h"
+#include "world/Object.h"
 
 class TOBJList;
 

@@ -1,9 +1,10 @@
+#include "world/GameText.h"
 #include "world/ResultScreens.h"
 
 #include <algorithm>
 #include <string>
 
-#include "gfx/SpriteEX.h"
+#include "gfx/Sprite.h"
 #include "input/Inputs.h"
 #include "world/ObjectFactory.h"
 #include "world/ScreenParts.h"

@@ -6,7 +6,7 @@
 // TFadeOuttoNextStage: fades to black and ends the stage.
 #include <cstdint>
 
-#include "world/OBJ.h"
+#include "world/Object.h"
 
 class TOBJList;
 

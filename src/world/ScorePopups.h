@@ -3,7 +3,7 @@
 // its first update; the text objects give them their look later, with these constructors.
 #include <cstdint>
 
-#include "world/OBJ.h"
+#include "world/Object.h"
 
 // The awarded points at (X, Y).
 class TEnemyScore : public TOBJ {

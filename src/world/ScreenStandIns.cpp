@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "gfx/SpriteEX.h"
+#include "gfx/Sprite.h"
 #include "world/ObjectFactory.h"
 #include "world/World.h"
 

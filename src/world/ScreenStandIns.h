@@ -4,7 +4,7 @@
 // name ("TBox", "TGlassCursor"); the effect objects' own classes replace them.
 #include <cstdint>
 
-#include "world/OBJ.h"
+#include "world/Object.h"
 
 class TOBJList;
 

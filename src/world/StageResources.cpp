@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "gfx/DGTexture.h"
+#include "gfx/Texture.h"
 #include "platform/sys/Fs.h"
 #include "platform/sys/Log.h"
 #include "world/World.h"

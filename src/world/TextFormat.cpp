@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "world/Common.h"
+#include "world/GameText.h"
 
 std::string FormatScore9(int32_t Value) {
   char buf[24];

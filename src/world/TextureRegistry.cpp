@@ -1,6 +1,6 @@
 #include "world/TextureRegistry.h"
 
-#include "gfx/DGTexture.h"
+#include "gfx/Texture.h"
 
 const std::vector<std::string>& TTextureRegistry::SharedNames() {
   static const std::vector<std::string> names = {

@@ -4,15 +4,16 @@
 #include <cmath>
 #include <cstdio>
 
-#include "gfx/DGCarad9.h"
-#include "gfx/PolyJoint.h"
-#include "gfx/SprFile.h"
-#include "gfx/SpriteEX.h"
+#include "gfx/GraphicsDevice.h"
+#include "gfx/SpriteJoint.h"
+#include "gfx/SpriteFiles.h"
+#include "gfx/Sprite.h"
 #include "input/Inputs.h"
 #include "platform/sys/Fs.h"
-#include "world/Common.h"
+#include "world/GameMath.h"
+#include "world/GameText.h"
 #include "world/DeviceServices.h"
-#include "world/OBJ.h"
+#include "world/Object.h"
 #include "world/ObjectFactory.h"
 
 using plat::JoinPath;

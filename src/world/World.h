@@ -11,10 +11,10 @@
 #include <string_view>
 #include <vector>
 
-#include "input/JoyScan.h"
+#include "input/JoyPad.h"
 #include "input/Replay.h"
 #include "world/GameState.h"
-#include "world/OBJ.h"
+#include "world/Object.h"
 #include "world/Rankings.h"
 #include "world/Services.h"
 #include "world/Settings.h"

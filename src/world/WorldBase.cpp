@@ -1,6 +1,6 @@
 #include "world/WorldBase.h"
 
-#include "world/OBJ.h"
+#include "world/Object.h"
 
 TWorldBase::TWorldBase() = default;
 

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "gfx/PolyJoint.h"
+#include "gfx/SpriteJoint.h"
 #include "world/Handle.h"
 #include "world/ObjectStore.h"
 

@@ -4,8 +4,8 @@
 
 #include "effects/ShipEffects.h"
 #include "input/Inputs.h"
-#include "player/Hero.h"
-#include "player/Hero2.h"
+#include "player/RifleShip.h"
+#include "player/BladeShip.h"
 #include "player/ShipState.h"
 #include "world/World.h"
 

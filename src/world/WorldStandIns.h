@@ -4,7 +4,7 @@
 // and a pause that the pause input ends.
 #include <cstdint>
 
-#include "world/OBJ.h"
+#include "world/Object.h"
 
 class TOBJList;
 

@@ -9,7 +9,7 @@
 
 #include "fixtures/GlScratch.h"
 #include "player/Friend.h"
-#include "player/Hero.h"
+#include "player/RifleShip.h"
 #include "world/DeviceServices.h"
 #include "world/World.h"
 

@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "app/Unit1.h"
+#include "app/MainWindow.h"
 #include "platform/movie/NullMovie.h"
 #include "platform/sys/Clock.h"
 #include "platform/window/NullWindow.h"

@@ -8,8 +8,8 @@
 
 #include "app/GameApp.h"
 #include "app/SoundServices.h"
-#include "audio/Sound.h"
-#include "gfx/DGWindowDevice.h"
+#include "audio/SoundDevice.h"
+#include "gfx/WindowDevice.h"
 #include "gfx/SpriteManager.h"
 #include "platform/Platform.h"
 #include "platform/gfx/Device.h"

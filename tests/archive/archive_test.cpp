@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "gfx/QDArc.h"
+#include "archive/DataArchive.h"
 #include "platform/sys/Fs.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <stdexcept>
 
 #include "AudioFixtures.h"
-#include "audio/OggDataLib.h"
-#include "audio/OggPlayerLib.h"
+#include "audio/MusicStream.h"
+#include "audio/MusicMixer.h"
 
 using namespace audiotest;
 

@@ -7,7 +7,9 @@
 #include <thread>
 
 #include "AudioFixtures.h"
-#include "audio/Sound.h"
+#include "audio/MusicPlayer.h"
+#include "audio/SoundDevice.h"
+#include "platform/audio/SdlAudioOut.h"
 
 namespace fs = std::filesystem;
 using namespace audiotest;
@@ -21,7 +23,7 @@ TEST(SdlOutput, MusicReachesTheDiskDriverAtItsLevel) {
   setenv("SDL_AUDIODRIVER", "disk", 1);
   setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
   {
-    std::unique_ptr<TDDSD> dev = CreateGameSoundDevice();
+    std::unique_ptr<TDDSD> dev = CreateGameSoundDevice(std::make_unique<plat::audio::SdlAudioOut>());
     ASSERT_TRUE(dev->Available());
     TMusicPlayer mp(*dev, [] { return 10; }, dir.string());
     mp.LoadTrack(0, 0);

@@ -10,7 +10,8 @@
 #include <thread>
 
 #include "AudioFixtures.h"
-#include "audio/Sound.h"
+#include "audio/MusicPlayer.h"
+#include "audio/SoundBank.h"
 #include "platform/audio/AudioOut.h"
 
 namespace pa = plat::audio;

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "effects/Stage1Sky.h"
+#include "stages/stage1/Scenery.h"
 #include "world/ObjectFactory.h"
 #include "world/World.h"
 

@@ -14,7 +14,7 @@
 #include "enemies/EnemyShots.h"
 #include "fixtures/GlScratch.h"
 #include "platform/Platform.h"
-#include "player/Hero.h"
+#include "player/RifleShip.h"
 #include "world/GameWorldShell.h"
 
 namespace {

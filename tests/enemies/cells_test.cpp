@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "enemies/Stage1Cells.h"
+#include "stages/stage1/EnemySheetCells.h"
 
 TEST(Stage1Cells, InsideTheSheetAboveTheCloudRowsAndApart) {
   using namespace s1cells;

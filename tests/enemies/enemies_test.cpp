@@ -2,11 +2,11 @@
 #include <gtest/gtest.h>
 
 #include "EnemyWorld.h"
-#include "enemies/Zako01.h"
-#include "enemies/Zako02.h"
-#include "enemies/Zako03.h"
-#include "enemies/Zako04.h"
-#include "enemies/Zako05.h"
+#include "stages/stage1/SmallFighter.h"
+#include "stages/stage1/HeavyFighter.h"
+#include "stages/stage1/Interceptor.h"
+#include "stages/stage1/Drones.h"
+#include "stages/stage1/Gunship.h"
 #include "hud/EnemyHud.h"
 #include "player/Missile.h"
 #include "world/ObjectFactory.h"

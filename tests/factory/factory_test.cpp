@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "world/ObjectFactory.h"
-#include "world/OBJ.h"
+#include "world/Object.h"
 #include "world/World.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include <fstream>
 
 #include "BmpFixtures.h"
-#include "gfx/DGCarad9.h"
-#include "gfx/DGWindowDevice.h"
+#include "gfx/GraphicsDevice.h"
+#include "gfx/WindowDevice.h"
 #include "platform/gfx/PixelFormat.h"
 #include "platform/gl/GlDevice.h"
 

@@ -5,7 +5,7 @@
 
 #include <cstdlib>
 
-#include "gfx/DGWindowDevice.h"
+#include "gfx/WindowDevice.h"
 #include "platform/Platform.h"
 #include "platform/gfx/PixelFormat.h"
 #include "platform/gl/GlContext.h"

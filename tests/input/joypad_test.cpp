@@ -4,7 +4,7 @@
 #include <initializer_list>
 
 #include "input/Inputs.h"
-#include "input/JoyScan.h"
+#include "input/JoyPad.h"
 
 using plat::input::Key;
 

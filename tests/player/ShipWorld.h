@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "player/Hero.h"
-#include "player/Hero2.h"
+#include "player/RifleShip.h"
+#include "player/BladeShip.h"
 #include "player/PlayerContact.h"
 #include "world/World.h"
 
@@ -102,7 +102,7 @@ class Dummy : public TOBJ {
       ++Grazes;
       if (GrazeTally) ++*GrazeTally;
     }
-    if (DieOnBodyTouch && o.Touched[jikirig::kBodyJoint]) Kill();
+    if (DieOnBodyTouch && o.Touched[shiprig::kBodyJoint]) Kill();
   }
 
   struct Cut {

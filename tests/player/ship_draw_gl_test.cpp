@@ -9,8 +9,8 @@
 #include "fixtures/GlScratch.h"
 #include "platform/Platform.h"
 #include "platform/sys/Fs.h"
-#include "player/Hero.h"
-#include "player/Hero2.h"
+#include "player/RifleShip.h"
+#include "player/BladeShip.h"
 #include "world/GameWorldShell.h"
 
 namespace {

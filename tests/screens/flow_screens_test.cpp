@@ -3,7 +3,7 @@
 
 #include "ScreensFixture.h"
 #include "effects/Blur.h"
-#include "gfx/SpriteEX.h"
+#include "gfx/Sprite.h"
 #include "world/GameOverScreen.h"
 #include "world/ReadyScreen.h"
 #include "world/ResultScreens.h"

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "gfx/SpriteEX.h"
+#include "gfx/Sprite.h"
 #include "script/ScriptManager.h"
 #include "script/ScriptOwners.h"
 #include "world/ObjectFactory.h"

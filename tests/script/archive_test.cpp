@@ -6,7 +6,7 @@
 #include <unistd.h>
 
 #include "ScriptFixture.h"
-#include "gfx/QDArc.h"
+#include "archive/DataArchive.h"
 #include "platform/sys/Fs.h"
 
 using namespace scripttest;

@@ -6,9 +6,10 @@
 #include <unistd.h>
 
 #include "ScriptFixture.h"
-#include "gfx/DGCarad9.h"
-#include "gfx/DGTexture.h"
+#include "gfx/GraphicsDevice.h"
+#include "gfx/Texture.h"
 #include "platform/gfx/NullDevice.h"
+#include "world/GameText.h"
 
 using namespace scripttest;
 

@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "gfx/QDArc.h"
-#include "gfx/SprFile.h"
-#include "world/OBJ.h"
+#include "archive/DataArchive.h"
+#include "gfx/SpriteFiles.h"
+#include "world/Object.h"
 #include "world/WorldBase.h"
 
 namespace {

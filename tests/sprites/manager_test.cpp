@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "gfx/DGCarad9.h"
+#include "gfx/GraphicsDevice.h"
 #include "gfx/SpriteManager.h"
 #include "platform/gfx/RecordingDevice.h"
 

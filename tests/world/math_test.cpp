@@ -6,7 +6,9 @@
 #include <limits>
 #include <vector>
 
-#include "world/Common.h"
+#include "world/GameMath.h"
+#include "world/GameText.h"
+#include "world/DrawPriority.h"
 
 namespace {
 

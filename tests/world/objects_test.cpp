@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "world/OBJ.h"
+#include "world/Object.h"
 #include "world/ScorePopups.h"
 #include "world/WorldBase.h"
 

@@ -3,8 +3,8 @@
 
 #include <cmath>
 
-#include "gfx/PolyJoint.h"
-#include "gfx/SpriteEX.h"
+#include "gfx/SpriteJoint.h"
+#include "gfx/Sprite.h"
 
 namespace {
 

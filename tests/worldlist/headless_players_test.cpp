@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "gfx/DGWindowDevice.h"
+#include "gfx/WindowDevice.h"
 #include "platform/Platform.h"
 #include "world/Bot.h"
 #include "world/GameWorldShell.h"

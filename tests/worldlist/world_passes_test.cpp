@@ -7,6 +7,7 @@
 
 #include "WorldFixture.h"
 #include "input/Inputs.h"
+#include "world/GameText.h"
 #include "world/TextFormat.h"
 
 using namespace worldtest;

@@ -13,7 +13,7 @@
 #include "ReplayFiles.h"
 #include "app/GameApp.h"
 #include "app/SpriteLabWorld.h"
-#include "gfx/DGWindowDevice.h"
+#include "gfx/WindowDevice.h"
 #include "gfx/SpriteLab.h"
 #include "platform/Platform.h"
 #include "platform/sys/Fs.h"

@@ -7,14 +7,14 @@
 #include "Art.h"
 #include "Paint.h"
 #include "Textures.h"
-#include "player/JikiRig.h"
+#include "player/ShipRig.h"
 
 namespace vlart {
 namespace {
 
 using art::Hex;
 using art::Rgba;
-using jikirig::Rect;
+using shiprig::Rect;
 namespace P = paint;
 
 const Rgba kMagenta = Hex(0xFF2AD0);

@@ -8,7 +8,7 @@
 #include "Art.h"
 #include "Paint.h"
 #include "Textures.h"
-#include "enemies/Stage1Cells.h"
+#include "stages/stage1/EnemySheetCells.h"
 
 namespace vlart {
 namespace {

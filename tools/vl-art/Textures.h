@@ -12,10 +12,10 @@ namespace vlart {
 bool DrawSky2(const std::string& outPath);
 
 // The player ships and their effect cells (512 x 512, 32-bit), laid out by the ship rigs.
-bool DrawJiki(const std::string& outPath);
-void PaintJiki(art::Canvas& canvas);
+bool DrawShipSheet(const std::string& outPath);
+void PaintShipSheet(art::Canvas& canvas);
 // Both ships assembled from the rigs in several poses, at 1x and 2x, for looking at.
-bool DrawJikiPreview(const std::string& outPath);
+bool DrawShipPreview(const std::string& outPath);
 
 // The shot cells of the effect sheets (256 x 256, 32-bit); other cells stay transparent.
 bool DrawEffects1(const std::string& outPath);

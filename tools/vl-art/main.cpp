@@ -10,7 +10,7 @@
 int main(int argc, char** argv) {
   const std::map<std::string, std::function<bool(const std::string&)>> painters = {
       {"sky2_s.bmp", vlart::DrawSky2},
-      {"jiki.bmp", vlart::DrawJiki},
+      {"jiki.bmp", vlart::DrawShipSheet},
       {"Effects1.bmp", vlart::DrawEffects1},
       {"Effects10.bmp", vlart::DrawEffects10},
       {"Effects9.bmp", vlart::DrawEffects9},
@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
       // Not a game texture: stage 1's cloud cells alone, for looking at.
       {"stage1-cloud-cells", vlart::DrawStage1CloudCells},
       // Not a game texture: the ships posed from their rigs, for looking at.
-      {"jiki-preview", vlart::DrawJikiPreview},
+      {"ship-preview", vlart::DrawShipPreview},
   };
   if (argc != 3 || !painters.count(argv[1])) {
     std::fprintf(stderr, "usage: vl-art NAME OUT.bmp\nnames:");

@@ -15,7 +15,7 @@
 #include "Formats.h"
 #include "Manifest.h"
 #include "Skeleton.h"
-#include "gfx/QDArc.h"
+#include "archive/DataArchive.h"
 #include "platform/sys/Fs.h"
 
 using namespace vldata;
