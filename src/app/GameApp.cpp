@@ -3,7 +3,7 @@
 #include "app/DeviceRenderer.h"
 #include "app/SoundServices.h"
 #include "app/SpriteLabWorld.h"
-#include "app/StandInWorld.h"
+#include "app/EmptyWorld.h"
 #include "gfx/GraphicsDevice.h"
 #include "platform/sys/Log.h"
 
@@ -58,7 +58,7 @@ std::unique_ptr<IShellWorld> TGameApp::CreateWorld(TForm1& form) {
   if (!shell) {
     plat::LogLine("the world needs a scripted keyboard for its player; running without a world");
     music_ = nullptr;
-    return std::make_unique<StandInWorld>();
+    return std::make_unique<EmptyWorld>();
   }
   TOBJList& world = shell->World();
   for (const std::string& e : world.LoadErrors) plat::LogLine(e);

@@ -11,7 +11,7 @@
 #include "app/MainWindow.h"
 #include "audio/SoundDevice.h"
 #include "gfx/GraphicsDevice.h"
-#include "world/GameWorldShell.h"
+#include "app/GameWorldShell.h"
 
 namespace app {
 

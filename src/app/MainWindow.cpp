@@ -2,11 +2,11 @@
 
 #include <cmath>
 
-#include "app/StandInWorld.h"
+#include "app/EmptyWorld.h"
 #include "platform/sys/Dialog.h"
 #include "platform/sys/Fs.h"
 #include "platform/sys/Log.h"
-#include "world/GameMath.h"
+#include "objects/GameMath.h"
 
 namespace app {
 
@@ -17,7 +17,7 @@ TForm1::TForm1(plat::Platform& platform, ShellSettings& settings, TForm1Hooks ho
       renderer_(std::make_unique<ClearRenderer>(*platform.window)) {
   if (!hooks_.FillAngleTables) hooks_.FillAngleTables = InitAngleTables;
   if (!hooks_.ReadDisplaySettings) hooks_.ReadDisplaySettings = ReadDisplaySettingsFromConfig;
-  if (!hooks_.CreateWorld) hooks_.CreateWorld = [](TForm1&) { return std::make_unique<StandInWorld>(); };
+  if (!hooks_.CreateWorld) hooks_.CreateWorld = [](TForm1&) { return std::make_unique<EmptyWorld>(); };
 }
 
 TForm1::~TForm1() { FormDestroy(); }

@@ -5,7 +5,7 @@
 // DisplayLost and ExEffectsActive live only for the run.
 #include <cstdint>
 
-#include "world/Settings.h"
+#include "files/Settings.h"
 
 namespace app {
 

@@ -11,7 +11,7 @@
 #include "platform/Platform.h"
 #include "platform/audio/SdlAudioOut.h"
 #include "platform/sys/Dialog.h"
-#include "world/GameWorldShell.h"
+#include "app/GameWorldShell.h"
 
 namespace app {
 const char* GameTitle();

@@ -4,8 +4,8 @@
 
 #include "gfx/Texture.h"
 #include "gfx/Sprite.h"
-#include "world/ObjectFactory.h"
-#include "world/ScreenParts.h"
+#include "objects/ObjectFactory.h"
+#include "flow/ScreenParts.h"
 #include "world/World.h"
 
 VL_REGISTER_OBJECT(TBlur);

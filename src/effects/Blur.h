@@ -5,7 +5,7 @@
 // when it has faded out the world resumes play and the blur goes.
 #include <cstdint>
 
-#include "world/Object.h"
+#include "objects/Object.h"
 
 class TOBJList;
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "gfx/Sprite.h"
-#include "world/DrawPriority.h"
+#include "objects/DrawPriority.h"
 #include "world/World.h"
 
 namespace {

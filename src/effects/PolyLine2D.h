@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "player/ShipRig.h"
-#include "world/Object.h"
+#include "objects/Object.h"
 
 class TDGTexture;
 class TSpriteEX;

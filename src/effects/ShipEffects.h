@@ -6,7 +6,7 @@
 // its owner releases it). None of them draws on the game random generator.
 #include <cstdint>
 
-#include "world/Object.h"
+#include "objects/Object.h"
 
 // An effect stand-in: keeps its place and removes itself in its first update.
 class TEffectStandIn : public TOBJ {

@@ -11,7 +11,7 @@
 
 #include "stages/stage1/EnemySheetCells.h"
 #include "player/PlayerContact.h"
-#include "world/Object.h"
+#include "objects/Object.h"
 
 class TDGTexture;
 class TOBJList;

@@ -5,7 +5,7 @@
 
 #include "effects/EnemyEffects.h"
 #include "gfx/Sprite.h"
-#include "world/ObjectFactory.h"
+#include "objects/ObjectFactory.h"
 #include "world/World.h"
 
 using namespace enemyfire;

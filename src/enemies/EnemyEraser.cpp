@@ -4,7 +4,7 @@
 
 #include "effects/ShipEffects.h"
 #include "gfx/Sprite.h"
-#include "world/ObjectFactory.h"
+#include "objects/ObjectFactory.h"
 #include "world/World.h"
 
 using namespace enemyfire;

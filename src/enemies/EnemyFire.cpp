@@ -5,7 +5,7 @@
 
 #include "effects/ShipEffects.h"
 #include "gfx/Sprite.h"
-#include "world/DrawPriority.h"
+#include "objects/DrawPriority.h"
 #include "world/World.h"
 
 namespace enemyfire {

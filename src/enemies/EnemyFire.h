@@ -10,7 +10,7 @@
 
 #include "player/ShipRig.h"
 #include "player/PlayerContact.h"
-#include "world/Object.h"
+#include "objects/Object.h"
 
 class TOBJList;
 class TDGTexture;

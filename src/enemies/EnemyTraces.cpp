@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "gfx/Sprite.h"
-#include "world/ObjectFactory.h"
+#include "objects/ObjectFactory.h"
 #include "world/World.h"
 
 using namespace enemyfire;

@@ -3,7 +3,7 @@
 // release enemies at fixed spacings, then remove themselves after the last one.
 #include <cstdint>
 
-#include "world/Object.h"
+#include "objects/Object.h"
 
 class TOBJList;
 

@@ -10,8 +10,8 @@
 #include "gfx/SpriteManager.h"
 #include "platform/gfx/PixelFormat.h"
 #include "platform/gl/GlDevice.h"
-#include "world/Object.h"
-#include "world/WorldBase.h"
+#include "objects/Object.h"
+#include "objects/WorldBase.h"
 
 using namespace plat::gfx;
 

@@ -1,7 +1,7 @@
 #include "hud/EnemyHud.h"
 
-#include "world/ObjectFactory.h"
-#include "world/WorldBase.h"
+#include "objects/ObjectFactory.h"
+#include "objects/WorldBase.h"
 
 TEnemyGauge2::TEnemyGauge2(TWorldBase& W, const TOBJ& O, int32_t DX, int32_t DY)
     : TOBJ(W), Owner(O.Handle()), OffsetX(DX), OffsetY(DY) {

@@ -5,7 +5,7 @@
 // itself) but draw nothing yet.
 #include <cstdint>
 
-#include "world/Object.h"
+#include "objects/Object.h"
 
 class TEnemyGauge2 final : public TOBJ {
  public:

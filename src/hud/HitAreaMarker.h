@@ -3,7 +3,7 @@
 // after something last came near. Stand-in: keeps the timing but draws nothing yet.
 #include <cstdint>
 
-#include "world/Object.h"
+#include "objects/Object.h"
 
 class TJikiHitArea final : public TOBJ {
  public:

@@ -6,7 +6,7 @@
 
 #include "effects/ShipEffects.h"
 #include "player/Missile.h"
-#include "world/ObjectFactory.h"
+#include "objects/ObjectFactory.h"
 #include "world/World.h"
 
 VL_REGISTER_OBJECT(TFriend, int32_t, int32_t, float, int32_t);

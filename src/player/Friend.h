@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "player/RifleShip.h"
-#include "world/Object.h"
+#include "objects/Object.h"
 
 class TOBJList;
 

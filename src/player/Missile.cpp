@@ -6,7 +6,7 @@
 
 #include "effects/ShipEffects.h"
 #include "player/ShipRig.h"
-#include "world/DrawPriority.h"
+#include "objects/DrawPriority.h"
 #include "world/World.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "world/Object.h"
+#include "objects/Object.h"
 
 class TOBJList;
 class TSpriteEX;

@@ -9,8 +9,8 @@
 
 #include "player/ShipRig.h"
 #include "player/ShipState.h"
-#include "world/GameMath.h"
-#include "world/Object.h"
+#include "objects/GameMath.h"
+#include "objects/Object.h"
 
 class TOBJList;
 

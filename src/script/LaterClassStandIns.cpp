@@ -1,7 +1,7 @@
 #include "script/LaterClassStandIns.h"
 
 #include "effects/ShipEffects.h"
-#include "world/ObjectFactory.h"
+#include "objects/ObjectFactory.h"
 #include "world/World.h"
 
 TLaterStandIn::TLaterStandIn(TWorldBase& W, const char* N, ObjKind K, int32_t PX, int32_t PY) : TOBJ(W) {

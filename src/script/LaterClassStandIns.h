@@ -6,7 +6,7 @@
 // generator. Whoever writes the real class removes its stand-in here.
 #include <cstdint>
 
-#include "world/Object.h"
+#include "objects/Object.h"
 
 class TLaterStandIn : public TOBJ {
  public:

@@ -8,7 +8,7 @@
 #include "gfx/Sprite.h"
 #include "script/ScriptEngine.h"
 #include "script/ScriptOwners.h"
-#include "world/Object.h"
+#include "objects/Object.h"
 #include "world/World.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <utility>
 
 #include "platform/sys/Log.h"
-#include "world/GameMath.h"
-#include "world/GameText.h"
+#include "objects/GameMath.h"
+#include "objects/GameText.h"
 #include "world/World.h"
 
 // ---- Field reading ----

@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "world/ObjectFactory.h"
+#include "objects/ObjectFactory.h"
 
 class TOBJ;
 class TOBJList;

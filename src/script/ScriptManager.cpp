@@ -7,8 +7,8 @@
 #include "platform/sys/Fs.h"
 #include "platform/sys/Log.h"
 #include "platform/sys/MemoryStream.h"
-#include "world/GameMath.h"
-#include "world/GameText.h"
+#include "objects/GameMath.h"
+#include "objects/GameText.h"
 #include "world/World.h"
 
 // ---- Wave files ----

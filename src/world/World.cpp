@@ -10,11 +10,11 @@
 #include "gfx/Sprite.h"
 #include "input/Inputs.h"
 #include "platform/sys/Fs.h"
-#include "world/GameMath.h"
-#include "world/GameText.h"
+#include "objects/GameMath.h"
+#include "objects/GameText.h"
 #include "world/DeviceServices.h"
-#include "world/Object.h"
-#include "world/ObjectFactory.h"
+#include "objects/Object.h"
+#include "objects/ObjectFactory.h"
 
 using plat::JoinPath;
 

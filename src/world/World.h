@@ -14,13 +14,13 @@
 #include "input/JoyPad.h"
 #include "input/Replay.h"
 #include "world/GameState.h"
-#include "world/Object.h"
-#include "world/Rankings.h"
+#include "objects/Object.h"
+#include "files/Rankings.h"
 #include "world/Services.h"
-#include "world/Settings.h"
+#include "files/Settings.h"
 #include "world/StageSignals.h"
 #include "world/TextureRegistry.h"
-#include "world/WorldBase.h"
+#include "objects/WorldBase.h"
 
 constexpr int32_t kIdIndexSize = 4096;
 

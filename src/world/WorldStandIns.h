@@ -4,7 +4,7 @@
 // and a pause that the pause input ends.
 #include <cstdint>
 
-#include "world/Object.h"
+#include "objects/Object.h"
 
 class TOBJList;
 

@@ -1,7 +1,7 @@
 #include "stages/stage1/Interceptor.h"
 
 #include "effects/EnemyEffects.h"
-#include "world/ObjectFactory.h"
+#include "objects/ObjectFactory.h"
 #include "world/World.h"
 
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "gfx/Sprite.h"
-#include "world/ObjectFactory.h"
+#include "objects/ObjectFactory.h"
 #include "world/World.h"
 
 VL_REGISTER_OBJECT(TSky2);

@@ -6,7 +6,7 @@
 // the scenery never draws on the game's random generator.
 #include <cstdint>
 
-#include "world/Object.h"
+#include "objects/Object.h"
 
 class TOBJList;
 

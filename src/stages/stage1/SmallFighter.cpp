@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "effects/EnemyEffects.h"
-#include "world/ObjectFactory.h"
+#include "objects/ObjectFactory.h"
 #include "world/World.h"
 
 

@@ -4,7 +4,7 @@
 
 #include "enemies/EnemyBase.h"
 #include "enemies/Generator.h"
-#include "world/Object.h"
+#include "objects/Object.h"
 
 class TOBJList;
 

@@ -1,0 +1,75 @@
+#include "app/GameWorldShell.h"
+
+#include <typeinfo>
+
+#include "platform/Platform.h"
+#include "world/DeviceServices.h"
+
+TGameWorldShell::TGameWorldShell(std::unique_ptr<TOBJList> world, std::unique_ptr<IInputDriver> driver,
+                                 plat::input::ScriptedKeyboard* keyboard)
+    : world_(std::move(world)), driver_(std::move(driver)), keyboard_(keyboard) {}
+
+void TGameWorldShell::Update() {
+  if (driver_ && keyboard_) {
+    driver_->Observe(*world_);
+    driver_->Apply(updates_, *keyboard_);
+  }
+  ++updates_;
+  world_->Update();
+}
+
+bool TGameWorldShell::PausesOnFocusLoss() const {
+  return world_->State == kStatePlaying && !world_->StageCleared;
+}
+
+void TGameWorldShell::RequestPause() {
+  if (PausesOnFocusLoss() && world_->Transition == kTransitionNone) world_->Transition = kTransitionPause;
+}
+
+void TGameWorldShell::MuteMusic(bool mute) {
+  if (world_->Services.Music) world_->Services.Music->Mute(mute);
+}
+
+app::WorldSummary TGameWorldShell::Summary() const {
+  const TOBJList& w = *world_;
+  app::WorldSummary s;
+  s.frame = w.Frame;
+  s.state = w.State;
+  s.stage = w.StageIndex;
+  s.score = w.GameScore;
+  s.shield = w.PlayerShield;
+  s.mothership = w.MothershipShield;
+  s.missiles = w.MissileStock;
+  s.time = w.TimeLeft;
+  s.objects = w.Count();
+  s.hash = w.StateHash();
+  return s;
+}
+
+std::unique_ptr<TGameWorldShell> CreateGameWorld(plat::Platform& platform, TGameWorldOptions options) {
+  auto* scripted = dynamic_cast<plat::input::ScriptedKeyboard*>(platform.keyboard.get());
+  if (options.Driver && !scripted) return nullptr;
+  TWorldOptions o;
+  o.Keyboard = platform.keyboard.get();
+  o.Joystick = platform.joystick.get();
+  o.Device = options.Device;
+  o.GameDir = std::move(options.GameDir);
+  if (platform.window) {
+    plat::Window* window = platform.window.get();
+    o.WindowActive = [window] { return window->IsActive(); };
+  }
+  o.Services = std::move(options.Services);
+  if (typeid(*o.Services.Scripts) == typeid(IStageScripts)) o.Services.Scripts = CreateStageScripts();
+  if (typeid(*o.Services.Flow) == typeid(TSandboxFlow)) o.Services.Flow = CreateGameFlow();
+  if (o.Device) {  // the device's sprite pass and frame unless the caller brought its own
+    const bool ex = o.GameDir.empty() || ReadDisplaySettings(o.GameDir).ExEffects;
+    TWorldServices d = MakeDeviceServices(*o.Device, ex);
+    if (typeid(*o.Services.Sprites) == typeid(ISpriteManager)) o.Services.Sprites = std::move(d.Sprites);
+    if (typeid(*o.Services.FrameDevice) == typeid(IFrameDevice)) o.Services.FrameDevice = std::move(d.FrameDevice);
+  }
+  const std::string gameDir = o.GameDir;
+  auto world = std::make_unique<TOBJList>(std::move(o));
+  std::string error;
+  if (!world->Services.Scripts->CompileAll(*world, gameDir, &error)) world->LoadErrors.push_back(error);
+  return std::make_unique<TGameWorldShell>(std::move(world), std::move(options.Driver), scripted);
+}

@@ -1,0 +1,523 @@
+#include "flow/GameFlow.h"
+
+#include <algorithm>
+
+#include "input/Inputs.h"
+#include "player/RifleShip.h"
+#include "player/BladeShip.h"
+#include "objects/GameMath.h"
+#include "objects/DrawPriority.h"
+#include "objects/ObjectFactory.h"
+#include "flow/StageResources.h"
+#include "world/World.h"
+
+std::unique_ptr<IGameFlow> CreateGameFlow() { return std::make_unique<TGameFlow>(); }
+
+namespace gameflow {
+namespace {
+
+IMusicPlayer* Music(TOBJList& world) { return world.Settings.MusicOn ? world.Services.Music.get() : nullptr; }
+
+void StopMusic(TOBJList& world) {
+  if (IMusicPlayer* m = Music(world)) m->StopMusic();
+}
+
+bool EpisodeMode(const TOBJList& world) { return world.Difficulty == 3; }
+
+bool IsEpisode(uint8_t stage) { return stage <= 4; }
+
+// Kills every object and removes them at once, so that nothing of the old scene survives
+// into the new one.
+void KillAllNow(TOBJList& world) {
+  world.KillAll();
+  world.RemoveDead();
+}
+
+ObjectHandle Spawn(TOBJList& world, const char* name, const TObjArgs& args = {}) {
+  TOBJ* o = SpawnObject(world, name, args);
+  return o ? o->Handle() : ObjectHandle{};
+}
+
+// ---- Stage set-up by stage index ----
+
+int32_t ScriptIndexFor(uint8_t stage, int32_t difficulty) {
+  static constexpr int32_t kScripts[3][4] = {{8, 11, 14, 1}, {9, 12, 15, 3}, {10, 13, 16, 4}};
+  if (stage == 4) return 5;
+  if (stage < 1 || stage > 3) return 0;
+  return kScripts[stage - 1][std::clamp(difficulty, 0, 3)];
+}
+
+void ResetScripts(TOBJList& world, std::initializer_list<int32_t> scripts) {
+  for (int32_t s : scripts) world.Services.Scripts->ResetScript(s);
+}
+
+void SetupStage1(TOBJList& world) {
+  Spawn(world, "TSky2");
+  Spawn(world, "TCloudMaker", {0});
+  Spawn(world, "TCloudMaker4", {0});
+  // The boss makes these again when it is created.
+  world.Textures.ReleaseStage(TTextureRegistry::Stage1ImageName(4));
+  world.Textures.ReleaseStage(TTextureRegistry::Stage1ImageName(5));
+  SetDifficultyValues(world);
+}
+
+void SetupStage2(TOBJList& world) {
+  Spawn(world, "TSea", {0, 3.0f});
+  Spawn(world, "TUnderSea");
+  Spawn(world, "TDawncloud");
+  world.Services.Scene->ResetCamera();
+  world.Services.Scene->SetFogParams(0x00EE3390u, 5.0f, 20.0f);
+  world.Services.BG3D->Reset();
+  ResetScripts(world, {1, 8, 11, 14, 2});
+  world.SetBloom(255, 0, 60, 47, 47);
+  if (world.Transition != kTransitionRestartStage) {  // a restart skips the sprite demo
+    world.DemoManager = Spawn(world, "TDemoManager", {0});
+    if (IMusicPlayer* m = Music(world)) m->PlayTrack(0);
+  }
+}
+
+void SetupStage3(TOBJList& world) {
+  world.Services.BG3D->Reset();
+  ResetScripts(world, {3, 9, 12, 15});
+}
+
+void SetupStage4(TOBJList& world) {
+  world.Services.BG3D->Reset();
+  ResetScripts(world, {4, 10, 13, 16});
+  world.SetBloom(255, 0, 47, 47, 47);
+}
+
+void SetupStage5(TOBJList& world) {
+  world.Services.BG3D->Reset();
+  ResetScripts(world, {5});
+  Spawn(world, "TSandStorm", {0, 0});
+  world.Services.Scene->SetFogParams(0xFF9F4242u, 2.0f, 10.0f);
+}
+
+void SetupEnding(TOBJList& world) {
+  world.DemoManager = Spawn(world, "TDemoManager", {1});
+  if (IMusicPlayer* m = Music(world)) m->PlayTrackOnce(0);
+  SetDifficultyValues(world);
+}
+
+void SetupTitle(TOBJList& world) {
+  world.Services.BG3D->Reset();
+  Spawn(world, "TSky_StageSelect");
+  Spawn(world, "TCloudMaker", {0});
+  Spawn(world, "TCloudMaker4", {0});
+  Spawn(world, "TSandStorm", {0, 0});
+  world.Services.BG3D->SetScrollPos(0);
+  world.StageSelect = Spawn(world, "TStageSelectScreenMng");
+  SetDifficultyValues(world);
+}
+
+void ResetLockSlots(TOBJList& world) {
+  for (int i = 0; i < kLockSlots; ++i) {
+    world.LockTarget[i] = -1;
+    world.LockPos[i] = TLockPos{};
+    world.LockFree[i] = true;
+  }
+}
+
+void ResetStageFields(TOBJList& world) {
+  world.PlayerInvulnerable = false;
+  world.PlayerDown = false;
+  world.FireAllowed = true;
+  world.TimeLeft = 180000;
+  ResetLockSlots(world);
+  std::fill(std::begin(world.FilterValues), std::end(world.FilterValues), 0);
+  world.State = kStateNoGame;
+  world.Frozen = false;
+  world.ScrollSpeed = 5;
+  world.ScrollPos = 0;
+  world.ScrollStart = 0;
+  world.QuakeOn = false;
+  world.QuakeStart = 0;
+  world.ShiftX = world.ShiftY = 0;
+  world.WaveIndex = 0;
+  world.StageCleared = false;
+  world.ClearFrame = 0;
+  world.SalvoRunning = false;  // a salvo cut off by the reset must not block the missiles
+}
+
+void ResetStageDisplay(TOBJList& world) {
+  world.DestructionRank = 1;
+  ResetDrawCounters();
+  world.HazeCount = 0;
+  world.NoResult = false;
+  world.SunVisible = true;
+  world.AutoScroll = true;
+  world.FixedScrollSpeed = 0;
+  world.SubmarineSkipped = false;
+  world.DrawnWhilePlaying = world.UpdatesWhilePlaying = 0;
+  world.Recovering = false;
+  world.ScoreHidden = false;
+  world.ScoreHideCounter = 0;
+  world.Services.Sprites->SetOffset(0, 0);
+  world.Services.Scene->SetClipNear(0.01f);
+  world.Services.BG3D->SetCameraOffset(0.0f, 0.0f, 0.0f);
+}
+
+void SetEpisodeValues(TOBJList& world) {
+  world.GameScore = 0;
+  world.PlayerShieldMax = world.PlayerShield = 7000;
+  world.MothershipShieldMax = world.MothershipShield = 12000;
+  world.MissileStock = 8;
+}
+
+// ---- Replay stage values ----
+
+void ApplyOrRecordStageValues(TOBJList& world) {
+  const int s = world.StageIndex;
+  if (!IsEpisode(world.StageIndex)) return;
+  int32_t* v = world.Replay.StageValues;
+  if (!world.ReplayPlaying) {
+    v[10 + s] = world.PlayerShield;
+    v[15 + s] = world.MothershipShield;
+    v[20 + s] = world.MissileStock;
+    return;
+  }
+  // Single-episode files carry no stage values; their stage starts from the reset values.
+  if (world.Replay.FileVersion < 29) return;
+  world.PlayerShield = v[10 + s];
+  world.MothershipShield = v[15 + s];
+  world.MissileStock = v[20 + s];
+}
+
+// ---- Transitions ----
+
+void StartLoadedStage(TOBJList& world) {
+  StopMusic(world);
+  StageReset(world);
+  StageStart(world);
+  Spawn(world, "TBoxContrl", {7});
+  switch (world.StageIndex) {
+    case 0: Spawn(world, "TStage1StartingDemo"); break;
+    case 2: Spawn(world, "TStage3StartingDemo"); break;
+    case 3: Spawn(world, "TStage4StartingDemo"); break;
+    case 4: Spawn(world, "TStage5StartingDemo"); break;
+    default: break;  // stage index 1 gets its demo from its demo manager
+  }
+}
+
+void RestartStage(TOBJList& world) {
+  world.Frozen = false;
+  KillAllNow(world);
+  StageReset(world);
+  StageStart(world);
+  Spawn(world, "TBoxContrl", {7});
+  BeginStage(world);
+}
+
+void NextStage(TOBJList& world) {
+  KillAllNow(world);
+  world.Frozen = false;
+  uint8_t next = 0;
+  if (EpisodeMode(world) || world.Practice)
+    next = IsEpisode(world.StageChoice) ? world.StageChoice : 0;
+  else
+    next = world.StageIndex == kStageTitle ? 0 : static_cast<uint8_t>(world.StageIndex + 1);
+  if (world.ReplayPlaying) world.Replay.UnpackStage(next);
+  ClearAndLoad(world, next, kLoadStartStageNext);
+  world.StageIndex = next;
+}
+
+void RestartSequence(TOBJList& world) {
+  world.Frozen = false;
+  KillAllNow(world);
+  ClearAndLoad(world, 0, kLoadRestart);
+  world.StageIndex = 0;
+  if (world.ReplayPlaying) world.Replay.UnpackStage(0);
+}
+
+void Perform(TOBJList& world, uint8_t transition) {
+  switch (transition) {
+    case kTransitionStartStage: StartLoadedStage(world); break;
+    case kTransitionRestartStage: RestartStage(world); break;
+    case kTransitionTitle:
+      world.Frozen = false;
+      ClearAndLoad(world, kStageTitle, kLoadTitle);
+      break;
+    case kTransitionPause:
+      world.Frozen = true;
+      world.State = kStatePaused;
+      Spawn(world, "TPause2");
+      break;
+    case kTransitionResume:
+      world.Frozen = false;
+      world.State = kStatePlaying;
+      break;
+    case kTransitionReplayList:
+      world.Frozen = false;
+      world.ReplayPlaying = false;
+      ClearAndLoad(world, kStageTitle, kLoadReplayList);
+      break;
+    case kTransitionDifficulty:
+      KillAllNow(world);
+      StageReset(world);
+      Spawn(world, "TDifficultySelect");
+      break;
+    case kTransitionRetry:
+      world.State = kStateReady;
+      RetryReset(world);
+      Spawn(world, "TReady", {3000});
+      world.DemoRunning = false;
+      break;
+    case kTransitionNextStage: NextStage(world); break;
+    case kTransitionOpening:
+      world.Frozen = false;
+      ClearAndLoad(world, kStageTitle, kLoadOpening);
+      break;
+    case kTransitionEnding:
+      world.Frozen = false;
+      world.ReplayPlaying = false;
+      ClearAndLoad(world, kStageEnding, kLoadEnding);
+      break;
+    case kTransitionRestartSequence: RestartSequence(world); break;
+    default: break;
+  }
+}
+
+// ---- Load actions ----
+
+void EnterTitle(TOBJList& world) {
+  if (IMusicPlayer* m = Music(world))
+    for (int32_t slot : {0, 1, 2}) m->FadeOutTrack(slot, 0.5f, 0.0f);
+  world.ReplayPlaying = false;
+  world.Replay.ClearAll();
+  world.Replay.ClearStageValues();
+  StageReset(world);
+  Spawn(world, "TTitle2");
+  world.Practice = false;
+}
+
+void EnterReplayList(TOBJList& world) {
+  StageReset(world);
+  Spawn(world, "TBoxContrl", {7});
+  if (IMusicPlayer* m = Music(world)) m->FadeInTrack(3, 2.0f, 1.0f);
+  Spawn(world, world.NetReplayIndex < 0 ? "TLocalReplayViewer" : "TNetRankingReplayViewer");
+}
+
+}  // namespace
+
+// ---- Set-up steps ----
+
+void SetDifficultyValues(TOBJList& world) {
+  static constexpr int32_t kShield[4] = {8000, 6000, 5000, 7000};
+  static constexpr int32_t kMothership[4] = {12000, 8000, 7000, 12000};
+  const int d = std::clamp(world.Difficulty, 0, 3);
+  world.PlayerShieldMax = world.PlayerShield = kShield[d];
+  world.MothershipShieldMax = world.MothershipShield = kMothership[d];
+  world.GameScore = 0;
+  world.SequenceTime = 0;
+  world.MissileStock = 8;
+}
+
+int32_t RankingBest(const TOBJList& world) {
+  const TRankings& r = world.Rankings;
+  if (EpisodeMode(world)) return IsEpisode(world.StageIndex) ? r.EpisodeByScore[world.StageIndex].Entries[0].Score : 0;
+  if (world.Difficulty < 0 || world.Difficulty >= kSequenceDifficulties) return 0;
+  return r.ByScore[world.Difficulty].Entries[0].Score;
+}
+
+void StageReset(TOBJList& world) {
+  world.SetPlayer(nullptr);
+  world.EnemySerial = 0;
+  world.Frame = 0;
+  SetupStageObjects(world, world.StageIndex);
+  if (EpisodeMode(world)) SetEpisodeValues(world);
+  ResetStageFields(world);
+  world.HiScore = RankingBest(world);
+  ResetStageDisplay(world);
+  const TSettings& s = world.Settings;
+  world.Cheated = s.InfiniteShield || s.InfiniteMothership || !s.Collisions || s.InfiniteTime || s.SlowSpeed;
+}
+
+void SetupStageObjects(TOBJList& world, uint8_t stage) {
+  if (world.ExEffectsActive) world.BloomObject = Spawn(world, "TBloomingBasic", {0, 0, 640, 480, 1100});
+  Spawn(world, "TAlphaEffectFilter");
+  Spawn(world, "TAddEffectFilter");
+  for (int32_t count = 0; count < 3; ++count) Spawn(world, "TCountDown", {count});
+  switch (stage) {
+    case 0: SetupStage1(world); break;
+    case 1: SetupStage2(world); break;
+    case 2: SetupStage3(world); break;
+    case 3: SetupStage4(world); break;
+    case 4: SetupStage5(world); break;
+    case kStageEnding: SetupEnding(world); break;
+    case kStageTitle: SetupTitle(world); break;
+    default: break;
+  }
+  if (stage >= 1 && stage <= 4) {
+    world.ScriptIndex = ScriptIndexFor(stage, world.Difficulty);
+    if (world.Practice) SetDifficultyValues(world);
+  }
+  world.SkipDraw = true;
+}
+
+void StageStart(TOBJList& world) {
+  world.State = kStatePlaying;
+  world.Replay.ClearCurrent();
+  if (world.ReplayPlaying) world.ShipVariant = world.Replay.RecShipVariant != 0;
+  ApplyOrRecordStageValues(world);
+  std::unique_ptr<TOBJ> ship;
+  if (world.ShipVariant)
+    ship = std::make_unique<TJiki2>(world, 320, 240);
+  else
+    ship = std::make_unique<TJiki>(world, 320, 240);
+  world.SetPlayer(world.Add(std::move(ship)));
+  InputLatch[0] = true;
+}
+
+void BeginStage(TOBJList& world) {
+  switch (world.StageIndex) {
+    case 0:
+      Spawn(world, "TReady", {3000});
+      world.State = kStateReady;
+      RetryReset(world);
+      break;
+    case 1:
+      world.State = kStateReady;
+      Spawn(world, "TStage2StartingDemo");
+      break;
+    case 2: case 3: case 4: {
+      static constexpr const char* kDemos[3] = {"TStage3StartingDemo", "TStage4StartingDemo", "TStage5StartingDemo"};
+      world.Services.BG3D->Reset();
+      world.State = kStateReady;
+      Spawn(world, kDemos[world.StageIndex - 2]);
+      break;
+    }
+    case kStageTitle: world.Services.BG3D->Reset(); break;
+    default: break;
+  }
+}
+
+void RetryReset(TOBJList& world) {
+  world.Frame = 0;
+  world.DemoRunning = false;
+  world.DrawnWhilePlaying = world.UpdatesWhilePlaying = 0;
+  world.TimeLeft = 180000;
+  world.ScrollPos = world.ScrollStart;
+  world.RandomSeed = 1;
+  if (auto* ship = world.ResolveAs<TShipBase>(world.Player)) ship->ResetForRetry();
+}
+
+// ---- Loading ----
+
+void BeginLoad(TOBJList& world, uint8_t stage, uint8_t action) {
+  world.PendingLoadAction = action;
+  world.RemoveDead();
+  const bool leavingTitle = world.StageIndex == kStageTitle && stage != kStageTitle;
+  if (leavingTitle)
+    if (IMusicPlayer* m = Music(world)) m->FadeOutTrack(3, 0.5f, 0.0f);
+  FreeStageResources(world);
+  world.StageIndex = stage;
+  world.SkipDraw = true;
+  if (stage < 100) world.StageLoaded[stage] = true;
+  world.LoadingScreen = Spawn(world, "TLoadingScreen");
+}
+
+void ClearAndLoad(TOBJList& world, uint8_t stage, uint8_t action) {
+  world.KillAll();
+  BeginLoad(world, stage, action);
+}
+
+void FinishLoading(TOBJList& world) {
+  if (TOBJ* screen = world.Resolve(world.LoadingScreen)) screen->Kill();
+  world.LoadingScreen = {};
+  LoadStageResources(world, world.StageIndex);
+  RunLoadAction(world, world.PendingLoadAction);
+}
+
+void RunLoadAction(TOBJList& world, uint8_t action) {
+  switch (action) {
+    case kLoadStartStage: case kLoadStartStageNext: world.Transition = kTransitionStartStage; break;
+    case kLoadTitle: EnterTitle(world); break;
+    case kLoadReplayList: EnterReplayList(world); break;
+    case kLoadOpening:
+      Spawn(world, "TMovieManager", {0});
+      world.Frame = 0;
+      break;
+    case kLoadEnding:
+      StopMusic(world);
+      StageReset(world);
+      break;
+    case kLoadRestart:
+      world.Transition = kTransitionRestartStage;
+      if (IMusicPlayer* m = Music(world)) m->PlayTrack(0);
+      break;
+    default: break;
+  }
+}
+
+void PerformTransition(TOBJList& world) {
+  const uint8_t transition = world.Transition;
+  Perform(world, transition);
+  world.Transition = kTransitionNone;
+}
+
+// ---- The end of a stage ----
+
+uint8_t StageEndTransition(const TOBJList& world) {
+  const bool over = EpisodeMode(world) || world.PlayerShield <= 0 || world.MothershipShield <= 0 ||
+                    world.TimeLeft <= 0 || world.Practice;
+  if (!over) return kTransitionNextStage;
+  return world.ReplayPlaying ? kTransitionReplayList : kTransitionTitle;
+}
+
+void StageEnd(TOBJList& world) {
+  const uint8_t stage = world.StageIndex;
+  if (stage <= 3) {
+    if (stage == 1 && world.StageCleared && !world.SubmarineSkipped) {
+      Spawn(world, "TSubmarineDemo");  // it asks for the same transition when it ends
+      return;
+    }
+    if (!world.ReplayPlaying) world.Frozen = false;
+    world.Transition = StageEndTransition(world);
+    return;
+  }
+  if (stage != 4) return;
+  if (world.ReplayPlaying) {
+    world.Transition = kTransitionReplayList;
+  } else if (world.StageCleared && !world.Practice) {
+    Spawn(world, "TEndingStarter");
+  } else {
+    world.Frozen = false;
+    world.Transition = kTransitionTitle;
+  }
+}
+
+void AddHud(TOBJList& world) {
+  Spawn(world, "THPGauge2", {8, 8, 0});
+  Spawn(world, "TMSGauge2", {8, 32, 0});
+  Spawn(world, "TMiSGauge2", {8, 56, 0});
+  Spawn(world, "TLimitTime", {216, 450});
+  Spawn(world, "TMojiBack", {344, 18, 296});
+  Spawn(world, "TMojiBack", {376, 42, 296});
+  Spawn(world, "TFPSIndicator", {0, 454});
+  if (world.Practice) Spawn(world, "TPracticeTitle");
+}
+
+// ---- Result header and the Sequence replay ----
+
+void FillResultHeader(TOBJList& world) {
+  TResultBlock& h = world.ResultBlock;
+  std::copy(std::begin(world.Settings.PlayerName), std::end(world.Settings.PlayerName), h.PlayerName);
+  h.Score = world.GameScore;
+  h.Time = EpisodeMode(world) ? world.TimeLeft : world.SequenceTime;
+  h.BoostType = static_cast<uint8_t>(world.Settings.BoostType);
+  h.ShipVariant = world.ShipVariant ? 1 : 0;
+  if (world.UpdatesWhilePlaying > 0) {
+    const long double drawn = static_cast<long double>(world.DrawnWhilePlaying) / world.UpdatesWhilePlaying;
+    h.FrameSkip = RoundNearest((1.0L - drawn) * 1000.0L);
+  }
+  h.LastStage = world.StageIndex;
+  h.Difficulty = world.Difficulty;
+}
+
+void PackStageReplay(TOBJList& world) {
+  FillResultHeader(world);
+  world.Replay.PackStage(world.StageIndex, world.ResultBlock);
+}
+
+}  // namespace gameflow

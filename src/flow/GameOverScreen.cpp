@@ -1,0 +1,115 @@
+#include "flow/GameOverScreen.h"
+
+#include "effects/Blur.h"
+#include "gfx/Sprite.h"
+#include "input/Inputs.h"
+#include "objects/ObjectFactory.h"
+#include "flow/ResultScreens.h"
+#include "flow/ScreenParts.h"
+#include "world/World.h"
+
+VL_REGISTER_OBJECT(TGameOver, int32_t);
+VL_REGISTER_OBJECT(TDying);
+
+namespace {
+
+constexpr const char* kCauseLines[3] = {"you died", "the ship is sunk", "time over"};
+constexpr const char* kExplanation[3] = {"The mothership was destroyed", "because you let too many enemies pass by.",
+                                         "watch out for the mothership's health gauge."};
+constexpr int32_t kPictureX = 264, kPictureY = 112;
+constexpr int32_t kGaugeX = 208, kGaugeY = 216;
+constexpr int32_t kExplanationY = 288;
+
+}  // namespace
+
+TGameOver::TGameOver(TOBJList& W, int32_t C) : TOBJ(W), Cause(C), world_(W) {
+  Name = "TGameOver";
+  Kind = ObjKind::System;
+  StopMusicIfOn(world_);
+  // The mothership picture of the explanation, hidden until it is shown.
+  AddJoint(0, kPictureX, kPictureY, 112, 80, 150, 1);
+  TSpriteEX& s = Joints[0]->Sprite();
+  s.AddTexture(W.Textures.Get("gauge.bmp"), 289, 225, 400, 304);
+  s.Visible = false;
+  StopSoundChannelIfOn(world_, 10);
+}
+
+void TGameOver::Destroy() {
+  if (TOBJ* gauge = world_.ResolveLive(Gauge)) gauge->Kill();
+  TOBJ::Destroy();
+}
+
+void TGameOver::Move() {
+  TOBJ::Move();
+  if (Answered) return;
+  if (FrameCount == kBlurAt) AddScreenObject<TBlur>(world_);
+  DrawScreen();
+  if (Cause != kMothershipLost && FrameCount > kFreezeAfter) world_.Frozen = true;
+  if (Cause == kMothershipLost && FrameCount == kExplainAt) ShowExplanation();
+  if (FrameCount > kAnswerAfter) {
+    ClearReleasedLatches(0, 0);
+    if (TakeNewPress(0)) Answer();
+  }
+}
+
+void TGameOver::DrawScreen() {
+  AddScreenBands(world_);
+  const int32_t c = Cause >= 0 && Cause <= 2 ? Cause : 0;
+  world_.SpawnText(kCauseLines[c], 320, 0, 8, 3);
+  world_.SpawnText("game over", 320, 448, 32, 3);
+  if (!Explaining) return;
+  for (int32_t i = 0; i < 3; ++i) world_.SpawnText(kExplanation[i], 320, kExplanationY + 32 * i, 0, 0);
+}
+
+void TGameOver::ShowExplanation() {
+  Explaining = true;
+  if (TOBJ* gauge = SpawnObject(world_, "TMSGauge2", {kGaugeX, kGaugeY, 2})) Gauge = gauge->Handle();
+  Joints[0]->Sprite().Visible = true;
+}
+
+void TGameOver::Answer() {
+  // The explanation lines are drawn afresh each update; once answered they are gone.
+  Explaining = false;
+  Joints[0]->Sprite().Visible = false;
+  if (TOBJ* gauge = world_.ResolveLive(Gauge)) gauge->Kill();
+  if (world_.ReplayPlaying) {
+    world_.Transition = kTransitionReplayList;
+    Kill();
+  } else if (world_.Cheated || world_.Practice) {
+    world_.Frozen = false;
+    world_.Transition = kTransitionTitle;
+    Kill();
+  } else {
+    SpawnObject(world_, "TNetRanking");
+    Answered = true;
+  }
+}
+
+// ---- TDying ----
+
+TDying::TDying(TOBJList& W) : TOBJ(W), world_(W) {
+  Name = "TDying";
+  Kind = ObjKind::System;
+  world_.Frozen = true;
+}
+
+bool TDying::EpisodeClearedBefore() const { return world_.Rankings.EpisodeByTime[0].Entries[0].Time > 0; }
+
+void TDying::Move() {
+  TOBJ::Move();
+  AddScreenBox(world_, 0, 216, 640, 264, 0, kBandDepth, 255);
+  world_.SpawnText("i just wanted to be free...", 320, 224, 0, 3);
+  if (FrameCount > kSkipAfter) {
+    ClearReleasedLatches(0, 0);
+    if (EpisodeClearedBefore() && TakeNewPress(0)) {
+      world_.Frozen = false;
+      Kill();
+      AddScreenObject<TResult2>(world_);
+      return;
+    }
+  }
+  if (FrameCount > kEndAfter) {
+    world_.Frozen = false;
+    Kill();
+  }
+}

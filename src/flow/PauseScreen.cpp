@@ -1,0 +1,115 @@
+#include "flow/PauseScreen.h"
+
+#include "effects/Blur.h"
+#include "input/Inputs.h"
+#include "objects/ObjectFactory.h"
+#include "flow/ScreenParts.h"
+#include "world/World.h"
+
+VL_REGISTER_OBJECT(TPause2);
+
+namespace {
+
+constexpr int32_t kBarLeft = 320 - TPause2::kBarWidth / 2 - 16;
+constexpr int32_t kChooseSound = 29;
+constexpr int32_t kCursorSound = 30;
+
+}  // namespace
+
+TPause2::TPause2(TOBJList& W) : TOBJ(W), world_(W) {
+  Name = "TPause2";
+  Kind = ObjKind::System;
+  Blur = AddScreenObject<TBlur>(W)->Handle();
+  if (TOBJ* bar = SpawnObject(W, "TGlassCursor", {kBarLeft, kItemY[0], kBarWidth})) GlassCursor = bar->Handle();
+}
+
+void TPause2::Destroy() {
+  if (TOBJ* bar = world_.ResolveLive(GlassCursor)) bar->Kill();
+  TOBJ::Destroy();
+}
+
+void TPause2::Move() {
+  TOBJ::Move();
+  DrawScreen();
+  if (FrameCount > kInputDelay && world_.WindowActive()) HandleInput();
+}
+
+void TPause2::DrawScreen() {
+  AddScreenBands(world_);
+  AddPauseTitles(world_);
+  const char* last = world_.ReplayPlaying ? "returen" : "title";
+  const char* items[kItemCount] = {"continue", "restart", last};
+  for (int32_t i = 0; i < kItemCount; ++i) world_.SpawnText(items[i], 320, kItemY[i], 2, 0);
+}
+
+void TPause2::HandleInput() {
+  ClearReleasedLatches(0, 7);
+  if (TakeNewPress(0)) {
+    Choose(Cursor);
+    return;
+  }
+  if (TakeNewPress(3)) {
+    Choose(0);
+    return;
+  }
+  MoveCursor(world_.Pad->AxisY);
+}
+
+void TPause2::MoveCursor(int32_t Axis) {
+  if (Axis == 0) {
+    HoldCount = 0;
+    return;
+  }
+  ++HoldCount;
+  const bool step = HoldCount == 1 || (HoldCount > kRepeatDelay && (HoldCount - kRepeatDelay) % kRepeatEvery == 0);
+  if (!step) return;
+  Cursor = (Cursor + (Axis > 0 ? 1 : kItemCount - 1)) % kItemCount;
+  world_.PlaySoundEffect(kCursorSound, 0, 100);
+  PlaceGlassCursor();
+}
+
+void TPause2::PlaceGlassCursor() {
+  TOBJ* bar = world_.ResolveLive(GlassCursor);
+  if (!bar || !bar->Joints[0]) return;
+  bar->Joints[0]->MoveTo(static_cast<float>(kBarLeft), static_cast<float>(kItemY[Cursor]));
+  bar->X = kBarLeft;
+  bar->Y = kItemY[Cursor];
+}
+
+void TPause2::Choose(int32_t Item) {
+  world_.PlaySoundEffect(kChooseSound, 1, 100);
+  Kill();
+  switch (Item) {
+    case 0: Continue(); break;
+    case 1: Restart(); break;
+    default: LeaveToMenu(); break;
+  }
+}
+
+void TPause2::Continue() {
+  // Play resumes when the blur has faded out. Should the blur be gone, resume at once
+  // rather than stay paused with no menu.
+  if (TBlur* blur = dynamic_cast<TBlur*>(world_.ResolveLive(Blur)))
+    blur->Close();
+  else
+    world_.Transition = kTransitionResume;
+}
+
+void TPause2::Restart() {
+  if (!world_.ReplayPlaying) {
+    world_.Replay.ClearAll();
+    world_.Replay.ClearStageValues();
+    world_.ReplayPlaying = false;
+  }
+  if (world_.Difficulty == 3 || world_.DemoRunning) {
+    world_.Transition = kTransitionRestartStage;
+  } else {
+    world_.Transition = kTransitionRestartSequence;
+    StopMusicIfOn(world_);
+  }
+}
+
+void TPause2::LeaveToMenu() {
+  world_.Transition = world_.ReplayPlaying ? kTransitionReplayList : kTransitionTitle;
+  StopMusicIfOn(world_);
+}
