@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "world/GameMath.h"
-#include "world/Object.h"
-#include "world/WorldBase.h"
+#include "objects/GameMath.h"
+#include "objects/Object.h"
+#include "objects/WorldBase.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "player/Friend.h"
 #include "player/Missile.h"
-#include "world/ObjectFactory.h"
+#include "objects/ObjectFactory.h"
 #include "world/World.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "stages/stage1/Scenery.h"
-#include "world/ObjectFactory.h"
+#include "objects/ObjectFactory.h"
 #include "world/World.h"
 
 namespace {

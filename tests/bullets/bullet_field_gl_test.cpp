@@ -15,7 +15,7 @@
 #include "fixtures/GlScratch.h"
 #include "platform/Platform.h"
 #include "player/RifleShip.h"
-#include "world/GameWorldShell.h"
+#include "app/GameWorldShell.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "stages/stage1/Gunship.h"
 #include "hud/EnemyHud.h"
 #include "player/Missile.h"
-#include "world/ObjectFactory.h"
+#include "objects/ObjectFactory.h"
 
 using namespace enemytest;
 

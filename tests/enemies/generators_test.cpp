@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "EnemyWorld.h"
-#include "world/ObjectFactory.h"
+#include "objects/ObjectFactory.h"
 
 using namespace enemytest;
 

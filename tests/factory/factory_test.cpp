@@ -1,8 +1,8 @@
 // Game classes created by name, with arguments by position.
 #include <gtest/gtest.h>
 
-#include "world/ObjectFactory.h"
-#include "world/Object.h"
+#include "objects/ObjectFactory.h"
+#include "objects/Object.h"
 #include "world/World.h"
 
 namespace {

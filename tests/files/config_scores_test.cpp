@@ -7,8 +7,8 @@
 
 #include "input/Inputs.h"
 #include "platform/sys/Fs.h"
-#include "world/Rankings.h"
-#include "world/Settings.h"
+#include "files/Rankings.h"
+#include "files/Settings.h"
 
 namespace fs = std::filesystem;
 

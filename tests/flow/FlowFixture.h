@@ -9,8 +9,8 @@
 
 #include "input/Inputs.h"
 #include "platform/input/Input.h"
-#include "world/GameFlow.h"
-#include "world/ObjectFactory.h"
+#include "flow/GameFlow.h"
+#include "objects/ObjectFactory.h"
 #include "world/World.h"
 
 namespace flowtest {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "FlowFixture.h"
-#include "world/StageResources.h"
+#include "flow/StageResources.h"
 
 using namespace flowtest;
 

@@ -8,7 +8,7 @@
 #include "FlowFixture.h"
 #include "platform/image/Bmp.h"
 #include "platform/sys/Fs.h"
-#include "world/StageResources.h"
+#include "flow/StageResources.h"
 
 using namespace flowtest;
 

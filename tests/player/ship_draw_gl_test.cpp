@@ -11,7 +11,7 @@
 #include "platform/sys/Fs.h"
 #include "player/RifleShip.h"
 #include "player/BladeShip.h"
-#include "world/GameWorldShell.h"
+#include "app/GameWorldShell.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "input/Inputs.h"
 #include "platform/input/Input.h"
-#include "world/ObjectFactory.h"
+#include "objects/ObjectFactory.h"
 #include "world/World.h"
 
 namespace screentest {

@@ -4,9 +4,9 @@
 #include "ScreensFixture.h"
 #include "effects/Blur.h"
 #include "gfx/Sprite.h"
-#include "world/GameOverScreen.h"
-#include "world/ReadyScreen.h"
-#include "world/ResultScreens.h"
+#include "flow/GameOverScreen.h"
+#include "flow/ReadyScreen.h"
+#include "flow/ResultScreens.h"
 
 namespace screentest {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "ScreensFixture.h"
 #include "effects/Blur.h"
-#include "world/PauseScreen.h"
+#include "flow/PauseScreen.h"
 
 namespace screentest {
 namespace {

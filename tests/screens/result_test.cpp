@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ScreensFixture.h"
-#include "world/ResultScreens.h"
+#include "flow/ResultScreens.h"
 
 namespace screentest {
 namespace {

@@ -13,7 +13,7 @@
 #include "gfx/Sprite.h"
 #include "script/ScriptManager.h"
 #include "script/ScriptOwners.h"
-#include "world/ObjectFactory.h"
+#include "objects/ObjectFactory.h"
 #include "world/World.h"
 
 namespace scripttest {

@@ -9,7 +9,7 @@
 #include "gfx/GraphicsDevice.h"
 #include "gfx/Texture.h"
 #include "platform/gfx/NullDevice.h"
-#include "world/GameText.h"
+#include "objects/GameText.h"
 
 using namespace scripttest;
 

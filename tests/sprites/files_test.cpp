@@ -8,8 +8,8 @@
 
 #include "archive/DataArchive.h"
 #include "gfx/SpriteFiles.h"
-#include "world/Object.h"
-#include "world/WorldBase.h"
+#include "objects/Object.h"
+#include "objects/WorldBase.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <limits>
 #include <vector>
 
-#include "world/GameMath.h"
-#include "world/GameText.h"
-#include "world/DrawPriority.h"
+#include "objects/GameMath.h"
+#include "objects/GameText.h"
+#include "objects/DrawPriority.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "world/Object.h"
-#include "world/ScorePopups.h"
-#include "world/WorldBase.h"
+#include "objects/Object.h"
+#include "flow/ScorePopups.h"
+#include "objects/WorldBase.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 
 #include "gfx/WindowDevice.h"
 #include "platform/Platform.h"
-#include "world/Bot.h"
-#include "world/GameWorldShell.h"
-#include "world/ScriptedInput.h"
+#include "input/Bot.h"
+#include "app/GameWorldShell.h"
+#include "input/ScriptedInput.h"
 
 namespace {
 

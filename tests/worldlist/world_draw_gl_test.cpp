@@ -8,7 +8,7 @@
 #include "fixtures/GlScratch.h"
 #include "platform/Platform.h"
 #include "platform/sys/Fs.h"
-#include "world/GameWorldShell.h"
+#include "app/GameWorldShell.h"
 
 namespace {
 

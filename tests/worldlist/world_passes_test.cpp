@@ -7,8 +7,8 @@
 
 #include "WorldFixture.h"
 #include "input/Inputs.h"
-#include "world/GameText.h"
-#include "world/TextFormat.h"
+#include "objects/GameText.h"
+#include "objects/TextFormat.h"
 
 using namespace worldtest;
 

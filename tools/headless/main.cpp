@@ -17,9 +17,9 @@
 #include "gfx/SpriteLab.h"
 #include "platform/Platform.h"
 #include "platform/sys/Fs.h"
-#include "world/Bot.h"
-#include "world/GameFlow.h"
-#include "world/ScriptedInput.h"
+#include "input/Bot.h"
+#include "flow/GameFlow.h"
+#include "input/ScriptedInput.h"
 #include "world/World.h"
 
 namespace {
