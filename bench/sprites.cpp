@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "gfx/GraphicsDevice.h"
-#include "gfx/SpriteLab.h"
+#include "spritelab/SpriteLab.h"
 #include "gfx/SpriteManager.h"
 #include "platform/gfx/PixelFormat.h"
 #include "platform/gl/GlDevice.h"

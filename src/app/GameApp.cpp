@@ -2,7 +2,6 @@
 
 #include "app/DeviceRenderer.h"
 #include "app/SoundServices.h"
-#include "app/SpriteLabWorld.h"
 #include "app/EmptyWorld.h"
 #include "gfx/GraphicsDevice.h"
 #include "platform/sys/Log.h"
@@ -32,13 +31,13 @@ void TGameApp::AddSound(TGameWorldOptions& o, ShellSettings& settings) {
   TSettings file;
   if (!options_.GameDir.empty()) ReadConfig(file, options_.GameDir, [] { return std::string(); });
   ShellSettings* s = &settings;
-  if (file.SoundOn) o.Services.Sound = MakeSoundBank(*options_.Sound, [s] { return s->Cfg().SeVolume; });
+  if (file.SoundOn) o.Sound = MakeSoundBank(*options_.Sound, [s] { return s->Cfg().SeVolume; });
   if (file.MusicOn) {
     std::unique_ptr<TMusicService> music = MakeMusic(*options_.Sound, [s] { return s->Cfg().BgmVolume; });
     if (music) {
       music->LoadTitleTrack(file.TitleTrack);
       music_ = music.get();
-      o.Services.Music = std::move(music);
+      o.Music = std::move(music);
     }
   }
 }
@@ -47,7 +46,7 @@ std::unique_ptr<IShellWorld> TGameApp::CreateWorld(TForm1& form) {
   ShellSettings& settings = form.Settings();
   world_ = nullptr;
   music_ = nullptr;
-  if (options_.SpriteLab) return std::make_unique<TSpriteLabWorld>(*options_.Device, settings.Cfg().ExEffects);
+  if (options_.Scene) return options_.Scene(*options_.Device, settings.Cfg().ExEffects);
 
   TGameWorldOptions o;
   o.Device = options_.Device.get();

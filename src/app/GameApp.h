@@ -1,6 +1,6 @@
 #pragma once
 // What the main window is made of in the game and in the headless runner: the graphics
-// device, the sound device, and the world created on them (or the sprite lab in its place).
+// device, the sound device, and the world created on them (or a debug scene in its place).
 // Hooks() gives the window's start-up steps; MakeRenderer() the frames through the device.
 // Keep this object alive longer than the TForm1 using it: the world goes in FormDestroy,
 // before the devices it was drawing and playing on.
@@ -27,8 +27,9 @@ struct TGameAppOptions {
   std::string GameDir = ".";
   // A player for runs without a person (the platform's keyboard must be scripted).
   std::unique_ptr<IInputDriver> Driver;
-  // Show the sprite lab scene instead of the world.
-  bool SpriteLab = false;
+  // A scene shown in place of the world (a debug view such as the sprite lab), made on the
+  // device with the extra effects setting; empty: the game's world.
+  std::function<std::unique_ptr<IShellWorld>(TDGCarad& device, bool exEffects)> Scene;
   // Called once the world exists, before the first update.
   std::function<void(TGameWorldShell&)> OnWorld;
 };
@@ -44,7 +45,7 @@ class TGameApp {
   std::unique_ptr<IFrameRenderer> MakeRenderer();
 
   TDGCarad& Device() { return *options_.Device; }
-  // The world made by the last CreateWorld (null in the sprite lab or before the form's start-up).
+  // The world made by the last CreateWorld (null in a debug scene or before the form's start-up).
   TGameWorldShell* GameWorld() { return world_; }
   TMusicService* Music() { return music_; }
 

@@ -1,9 +1,33 @@
 #include "app/GameWorldShell.h"
 
-#include <typeinfo>
-
+#include "files/Settings.h"
+#include "flow/GameFlow.h"
 #include "platform/Platform.h"
+#include "script/ScriptManager.h"
 #include "world/DeviceServices.h"
+
+namespace {
+
+// The world as a looking player sees it.
+class TWorldFieldView final : public IFieldView {
+ public:
+  explicit TWorldFieldView(const TOBJList& world) : world_(world) {}
+  int32_t ShipX() const override { return world_.PlayerX; }
+  int32_t ShipY() const override { return world_.PlayerY; }
+  int32_t ObjectCount() const override { return world_.Count(); }
+  bool EnemyAt(int32_t Index, int32_t& X, int32_t& Y) const override {
+    const TOBJ* o = world_.Item(Index);
+    if (o->Dead || o->Kind != ObjKind::Enemy) return false;
+    X = o->X;
+    Y = o->Y;
+    return true;
+  }
+
+ private:
+  const TOBJList& world_;
+};
+
+}  // namespace
 
 TGameWorldShell::TGameWorldShell(std::unique_ptr<TOBJList> world, std::unique_ptr<IInputDriver> driver,
                                  plat::input::ScriptedKeyboard* keyboard)
@@ -11,7 +35,7 @@ TGameWorldShell::TGameWorldShell(std::unique_ptr<TOBJList> world, std::unique_pt
 
 void TGameWorldShell::Update() {
   if (driver_ && keyboard_) {
-    driver_->Observe(*world_);
+    driver_->Observe(TWorldFieldView(*world_));
     driver_->Apply(updates_, *keyboard_);
   }
   ++updates_;
@@ -58,14 +82,15 @@ std::unique_ptr<TGameWorldShell> CreateGameWorld(plat::Platform& platform, TGame
     plat::Window* window = platform.window.get();
     o.WindowActive = [window] { return window->IsActive(); };
   }
-  o.Services = std::move(options.Services);
-  if (typeid(*o.Services.Scripts) == typeid(IStageScripts)) o.Services.Scripts = CreateStageScripts();
-  if (typeid(*o.Services.Flow) == typeid(TSandboxFlow)) o.Services.Flow = CreateGameFlow();
-  if (o.Device) {  // the device's sprite pass and frame unless the caller brought its own
+  o.Services.Scripts = CreateStageScripts();
+  o.Services.Flow = options.Flow ? std::move(options.Flow) : CreateGameFlow();
+  o.Services.Sound = std::move(options.Sound);
+  o.Services.Music = std::move(options.Music);
+  if (o.Device) {
     const bool ex = o.GameDir.empty() || ReadDisplaySettings(o.GameDir).ExEffects;
     TWorldServices d = MakeDeviceServices(*o.Device, ex);
-    if (typeid(*o.Services.Sprites) == typeid(ISpriteManager)) o.Services.Sprites = std::move(d.Sprites);
-    if (typeid(*o.Services.FrameDevice) == typeid(IFrameDevice)) o.Services.FrameDevice = std::move(d.FrameDevice);
+    o.Services.Sprites = std::move(d.Sprites);
+    o.Services.FrameDevice = std::move(d.FrameDevice);
   }
   const std::string gameDir = o.GameDir;
   auto world = std::make_unique<TOBJList>(std::move(o));

@@ -50,9 +50,14 @@ struct TGameWorldOptions {
   std::string GameDir;
   // A player for runs without a person (needs the platform's keyboard to be scripted).
   std::unique_ptr<IInputDriver> Driver;
-  TWorldServices Services;
+  // Sound effects and music (null: none).
+  std::unique_ptr<ISoundBank> Sound;
+  std::unique_ptr<IMusicPlayer> Music;
+  // A flow in place of the game's (tests of the shell).
+  std::unique_ptr<IGameFlow> Flow;
 };
 
-// The world on the platform's keyboard, joystick and window focus. Null when a driver is
-// given but the platform's keyboard is not a scripted one.
+// The game's world on the platform's keyboard, joystick and window focus: the game's flow and
+// scripts, and the device's sprite pass and frame when there is a device. Null when a driver
+// is given but the platform's keyboard is not a scripted one.
 std::unique_ptr<TGameWorldShell> CreateGameWorld(plat::Platform& platform, TGameWorldOptions options);

@@ -1,5 +1,4 @@
 // The game: one window, no command-line options. Runs until Esc or the window is closed.
-// VL_SPRITE_LAB=1 in the environment shows the sprite lab scene instead of the game.
 // VL_SHIP=blade: games started from the title fly the blade ship (the rifle ship otherwise)
 // until the weapon choice exists.
 #include <cstdlib>
@@ -31,8 +30,6 @@ int main() {
     return 1;
   }
   options.Sound = CreateGameSoundDevice(std::make_unique<plat::audio::SdlAudioOut>());
-  const char* lab = std::getenv("VL_SPRITE_LAB");
-  options.SpriteLab = lab && std::strcmp(lab, "1") == 0;
   const char* ship = std::getenv("VL_SHIP");
   if (ship && std::strcmp(ship, "blade") == 0)
     options.OnWorld = [](TGameWorldShell& shell) { shell.World().ShipVariant = true; };

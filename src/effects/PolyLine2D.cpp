@@ -10,7 +10,7 @@
 namespace {
 
 struct StyleLook {
-  shiprig::Rect Cell;
+  shotcells::Rect Cell;
   uint8_t R, G, B;
 };
 

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "player/ShipRig.h"
+#include "effects/ShotCells.h"
 #include "objects/Object.h"
 
 class TDGTexture;

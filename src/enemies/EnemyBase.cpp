@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "effects/EnemyEffects.h"
 #include "enemies/EnemyShots.h"
-#include "hud/EnemyHud.h"
+#include "hud/EnemyGauge.h"
+#include "objects/ObjectFactory.h"
 #include "world/World.h"
 
 
@@ -45,7 +45,7 @@ void TEnemyBase::LatchStep() {
   Graze.Tick(*this);
   if (FrameCount - FlashFrame > 40) HitFlash = false;
   if (FrameCount - FlashFrame > 120)
-    if (auto* g = W.ResolveAs<TEnemyGauge2>(HealthGauge)) g->HideGauge();
+    if (auto* g = W.ResolveAs<IEnemyGauge>(HealthGauge)) g->HideGauge();
   // A hit turns the body's first colour channel off; it comes back once the flash is over.
   if (FrameCount - FlashFrame > FlashHold()) RestoreColours();
 }
@@ -54,7 +54,7 @@ void TEnemyBase::EscapeStep() {
   if (Dead || !Escaped()) return;
   Kill();
   W.MothershipShield = WrapSub(W.MothershipShield, EscapePenalty());
-  SpawnIn<TMotherShipDamaged>(W, X, Y);
+  SpawnObject(W, "TMotherShipDamaged", {X, Y});
 }
 
 bool TEnemyBase::Escaped() const { return X > 704 || Y > 544 || Y < -64 || X < -64; }
@@ -141,11 +141,11 @@ void TEnemyBase::Advance() {
 }
 
 void TEnemyBase::MakeGauge(int32_t OffsetX, int32_t OffsetY) {
-  HealthGauge = SpawnIn<TEnemyGauge2>(W, *this, OffsetX, OffsetY)->Handle();
+  HealthGauge = SpawnObject(W, "TEnemyGauge2", {Handle(), OffsetX, OffsetY})->Handle();
 }
 
 void TEnemyBase::ShowGauge() {
-  if (auto* g = W.ResolveAs<TEnemyGauge2>(HealthGauge)) g->ShowGauge();
+  if (auto* g = W.ResolveAs<IEnemyGauge>(HealthGauge)) g->ShowGauge();
 }
 
 int32_t TEnemyBase::AimAtPlayer(int32_t FromX, int32_t FromY) const {
@@ -161,17 +161,17 @@ void TEnemyBase::FireAimedShot() {
     SpawnIn<TZ01Shot>(W, fx, fy);
   else
     SpawnIn<TZ01Shot4>(W, fx, fy, AimAtPlayer(X, Y), 4.0f, 0.0f, 0, 500);
-  SpawnIn<TFCircle>(W, X, Y, 1);
+  SpawnObject(W, "TFCircle", {X, Y, 1});
   W.PlaySoundEffect(24, 9, 100);
 }
 
-TDGTexture* TEnemyBase::SheetTexture() const { return W.Textures.Get(s1cells::kTextureName); }
+TDGTexture* TEnemyBase::SheetTexture() const { return W.Textures.Get(SheetName); }
 
-void TEnemyBase::AddCell(const s1cells::Cell& C, int32_t Depth, float PivotX, float PivotY, float AtX, float AtY,
-                         THitRect HitBox, uint8_t Blend) {
+void TEnemyBase::AddSheetCell(int32_t CellX, int32_t CellY, int32_t CellW, int32_t CellH, int32_t Depth,
+                              float PivotX, float PivotY, float AtX, float AtY, THitRect HitBox, uint8_t Blend) {
   const int32_t slot = JointCount;
   if (slot >= kMaxJoints) return;
-  AddTexturedJoint(W.Device, SheetTexture(), BonusCarrier, 0, 0, HitBox, Depth / 100, C.w, C.h, C.x, C.y, slot);
+  AddTexturedJoint(W.Device, SheetTexture(), BonusCarrier, 0, 0, HitBox, Depth / 100, CellW, CellH, CellX, CellY, slot);
   TJoint& j = *Joints[static_cast<size_t>(slot)];
   TSpriteEX& s = j.Sprite();
   s.Depth = static_cast<uint16_t>(Depth);

@@ -9,7 +9,6 @@
 #include <memory>
 #include <utility>
 
-#include "stages/stage1/EnemySheetCells.h"
 #include "player/PlayerContact.h"
 #include "objects/Object.h"
 
@@ -87,11 +86,19 @@ class TEnemyBase : public TOBJ {
   // the ordinary modes, the aimed bullet in Episode mode.
   void FireAimedShot();
 
-  // A joint cut from the stage sheet, pivot (PivotX, PivotY) in cell pixels, placed on
-  // (AtX, AtY); a part (not joint 0) hangs on joint 0. Hit: the hit box in cell pixels.
-  void AddCell(const s1cells::Cell& Cell, int32_t Depth, float PivotX, float PivotY, float AtX, float AtY,
-               THitRect Hit = {}, uint8_t Blend = 1);
+  // A joint cut from the stage's enemy sheet (SheetName), pivot (PivotX, PivotY) in cell
+  // pixels, placed on (AtX, AtY); a part (not joint 0) hangs on joint 0. Hit: the hit box in
+  // cell pixels. Cell is any rectangle with x, y, w and h (the stage's sheet cells).
+  template <class TCell>
+  void AddCell(const TCell& Cell, int32_t Depth, float PivotX, float PivotY, float AtX, float AtY, THitRect Hit = {},
+               uint8_t Blend = 1) {
+    AddSheetCell(Cell.x, Cell.y, Cell.w, Cell.h, Depth, PivotX, PivotY, AtX, AtY, Hit, Blend);
+  }
+  void AddSheetCell(int32_t CellX, int32_t CellY, int32_t CellW, int32_t CellH, int32_t Depth, float PivotX,
+                    float PivotY, float AtX, float AtY, THitRect Hit, uint8_t Blend);
   TDGTexture* SheetTexture() const;
+  // The texture name of the stage's enemy sheet; each stage's enemies set it first thing.
+  const char* SheetName = "";
   void SetBodyRed(uint8_t Value);
   void RestoreColours();
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "effects/EnemyEffects.h"
 #include "gfx/Sprite.h"
 #include "objects/ObjectFactory.h"
 #include "world/World.h"
@@ -127,7 +126,7 @@ void TFunBeamCore::Move() {
       W.Spawn<TFunBeamPart>(static_cast<float>(X), static_cast<float>(Y), Heading, seed + static_cast<uint32_t>(i));
   }
   if (W.StageIndex == 1 && Y > 440) {
-    W.Spawn<TSplash>(X, 440);
+    SpawnObject(W, "TSplash", {X, 440});
     Kill();
     return;
   }

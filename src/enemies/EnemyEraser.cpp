@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "effects/ShipEffects.h"
 #include "gfx/Sprite.h"
 #include "objects/ObjectFactory.h"
 #include "world/World.h"
@@ -26,7 +25,7 @@ void TEraserCore::Move() {
   if (f < 15) Main()->MoveBy(0.0f, static_cast<float>(15 - f));
   ReadPosition();
   Joints[1]->Sprite().SetColorComponent(static_cast<uint8_t>(f % 2 == 0 ? 255 : 180), 0);
-  if (f % 40 == 0) W.Spawn<TSRControl>(X, Y, 2048);
+  if (f % 40 == 0) SpawnObject(W, "TSRControl", {X, Y, 2048});
   if (f % 4 == 0) SpawnIn<TEraserPart>(W, static_cast<float>(X), static_cast<float>(Y));
 }
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "effects/ShipEffects.h"
+#include "objects/ObjectFactory.h"
 #include "gfx/Sprite.h"
 #include "objects/DrawPriority.h"
 #include "world/World.h"
@@ -133,6 +133,6 @@ void TEnemyFire::Hit(TOBJ& Other) {
 }
 
 void TEnemyFire::BodyTouched() {
-  W.Spawn<TExpSS>(X, Y, 0);
+  SpawnObject(W, "TExpSS", {X, Y, 0});
   Kill();
 }

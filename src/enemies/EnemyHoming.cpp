@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "effects/EnemyEffects.h"
 #include "enemies/EnemyTraces.h"
 #include "gfx/Sprite.h"
 #include "objects/ObjectFactory.h"
@@ -47,7 +46,7 @@ TZakoHomingCore::TZakoHomingCore(TOBJList& World, float PX, float PY, int32_t H,
   Heading = H & 4095;
   PassesThrough = true;
   AddSprite(0, FireSheet(World), shotcells::kHomingCore, 32, 32, 16.0f, 16.0f, THitRect{}, 3, BulletPriority());
-  Marker = World.Spawn<TEnemyLockMarker>(RoundNearest(TX), RoundNearest(TY), static_cast<float>(Size) * 0.33f)
+  Marker = SpawnObject(World, "TEnemyLockMarker", {RoundNearest(TX), RoundNearest(TY), static_cast<float>(Size) * 0.33f})
                ->Handle();
   Trace = SpawnIn<THomingTrace>(World, Handle(), Size * 16, static_cast<float>(Size * 8 + 4))->Handle();
 }

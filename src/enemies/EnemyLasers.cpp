@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "effects/EnemyEffects.h"
 #include "gfx/Sprite.h"
 #include "objects/ObjectFactory.h"
 #include "world/World.h"

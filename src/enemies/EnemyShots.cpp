@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "effects/EnemyEffects.h"
-#include "effects/ShipEffects.h"
 #include "gfx/Sprite.h"
 #include "player/Missile.h"
 #include "objects/ObjectFactory.h"
@@ -50,7 +48,7 @@ void TShotBase::Move() {
   Main()->Sprite().Visible = FrameCount >= HiddenFrames;
   OnFrame();
   if (Life > 0 && FrameCount >= Life) {
-    W.Spawn<TFCircle>(X, Y, 1);
+    SpawnObject(W, "TFCircle", {X, Y, 1});
     Kill();
     return;
   }
@@ -204,7 +202,7 @@ void TZ05Missile::Trail() {
 }
 
 void TZ05Missile::Burst() {
-  W.Spawn<TExpSmall>(X, Y, 0);
+  SpawnObject(W, "TExpSmall", {X, Y, 0});
   Kill();
 }
 

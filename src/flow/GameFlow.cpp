@@ -3,12 +3,11 @@
 #include <algorithm>
 
 #include "input/Inputs.h"
-#include "player/RifleShip.h"
-#include "player/BladeShip.h"
 #include "objects/GameMath.h"
 #include "objects/DrawPriority.h"
 #include "objects/ObjectFactory.h"
 #include "flow/StageResources.h"
+#include "world/PlayerShip.h"
 #include "world/World.h"
 
 std::unique_ptr<IGameFlow> CreateGameFlow() { return std::make_unique<TGameFlow>(); }
@@ -360,12 +359,7 @@ void StageStart(TOBJList& world) {
   world.Replay.ClearCurrent();
   if (world.ReplayPlaying) world.ShipVariant = world.Replay.RecShipVariant != 0;
   ApplyOrRecordStageValues(world);
-  std::unique_ptr<TOBJ> ship;
-  if (world.ShipVariant)
-    ship = std::make_unique<TJiki2>(world, 320, 240);
-  else
-    ship = std::make_unique<TJiki>(world, 320, 240);
-  world.SetPlayer(world.Add(std::move(ship)));
+  world.SetPlayer(SpawnObject(world, world.ShipVariant ? "TJiki2" : "TJiki", {320, 240}));
   InputLatch[0] = true;
 }
 
@@ -399,7 +393,7 @@ void RetryReset(TOBJList& world) {
   world.TimeLeft = 180000;
   world.ScrollPos = world.ScrollStart;
   world.RandomSeed = 1;
-  if (auto* ship = world.ResolveAs<TShipBase>(world.Player)) ship->ResetForRetry();
+  if (auto* ship = world.ResolveAs<IPlayerShip>(world.Player)) ship->ResetForRetry();
 }
 
 // ---- Loading ----

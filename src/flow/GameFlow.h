@@ -23,9 +23,6 @@ enum : uint8_t {
   kLoadRestart = 12,
 };
 
-// The loading screen shows for this many updates before the stage loads.
-constexpr int32_t kLoadingUpdates = 10;
-
 // Shield maxima and start values of the mode; score, Sequence time and missiles from zero.
 void SetDifficultyValues(TOBJList& world);
 // Everything a stage starts from: objects, counters, flags and the high score shown.
@@ -63,8 +60,13 @@ void PackStageReplay(TOBJList& world);
 class TGameFlow final : public IGameFlow {
  public:
   void BeginLoading(TOBJList& world, uint8_t stage, uint8_t action) override { gameflow::BeginLoad(world, stage, action); }
+  void FinishLoading(TOBJList& world) override { gameflow::FinishLoading(world); }
   void PerformTransition(TOBJList& world) override { gameflow::PerformTransition(world); }
+  uint8_t StageEndTransition(const TOBJList& world) const override { return gameflow::StageEndTransition(world); }
   void StageEnd(TOBJList& world) override { gameflow::StageEnd(world); }
   void AddHud(TOBJList& world) override { gameflow::AddHud(world); }
   void PackStageReplay(TOBJList& world) override { gameflow::PackStageReplay(world); }
 };
+
+// The game's flow, for the world's services.
+std::unique_ptr<IGameFlow> CreateGameFlow();

@@ -1,6 +1,6 @@
 #include "flow/GameOverScreen.h"
 
-#include "effects/Blur.h"
+#include "flow/Blur.h"
 #include "gfx/Sprite.h"
 #include "input/Inputs.h"
 #include "objects/ObjectFactory.h"

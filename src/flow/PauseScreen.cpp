@@ -1,6 +1,6 @@
 #include "flow/PauseScreen.h"
 
-#include "effects/Blur.h"
+#include "flow/Blur.h"
 #include "input/Inputs.h"
 #include "objects/ObjectFactory.h"
 #include "flow/ScreenParts.h"

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 
-#include "effects/ShipEffects.h"
 #include "objects/ObjectFactory.h"
 #include "flow/ScreenParts.h"
 #include "world/World.h"
@@ -47,7 +46,7 @@ void TReady::DrawCountdown() {
 
 void TReady::Start() {
   Kill();
-  world_.Spawn<TBoxContrl>(4);
+  SpawnObject(world_, "TBoxContrl", {4});
   world_.State = kStatePlaying;
   world_.Services.Flow->AddHud(world_);
 }

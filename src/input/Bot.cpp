@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 
-#include "world/World.h"
 
 TBot::TBot(uint32_t seed) : state_(seed * 2654435761u ^ 0x9E3779B9u) {
   if (state_ == 0) state_ = 1;
@@ -37,18 +36,18 @@ void TBot::Apply(int64_t, plat::input::ScriptedKeyboard& keyboard) {
   ApplyRun(current_, keyboard);
 }
 
-void TAimBot::Observe(const TOBJList& world) {
-  shipX_ = world.PlayerX;
-  shipY_ = world.PlayerY;
+void TAimBot::Observe(const IFieldView& field) {
+  shipX_ = field.ShipX();
+  shipY_ = field.ShipY();
   haveTarget_ = false;
   int32_t best = 0;
-  for (int32_t i = 0; i < world.Count(); ++i) {
-    const TOBJ* o = world.Item(i);
-    if (o->Dead || o->Kind != ObjKind::Enemy || o->X < shipX_ || o->X > 660 || o->Y < 0 || o->Y > 480) continue;
-    const int32_t d = (o->X - shipX_) + std::abs(o->Y - shipY_);
+  for (int32_t i = 0; i < field.ObjectCount(); ++i) {
+    int32_t x = 0, y = 0;
+    if (!field.EnemyAt(i, x, y) || x < shipX_ || x > 660 || y < 0 || y > 480) continue;
+    const int32_t d = (x - shipX_) + std::abs(y - shipY_);
     if (!haveTarget_ || d < best) {
       best = d;
-      targetY_ = o->Y;
+      targetY_ = y;
       haveTarget_ = true;
     }
   }

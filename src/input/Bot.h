@@ -24,10 +24,10 @@ class TBot final : public IInputDriver {
 // A player that looks: keeps the ship in the left part of the screen at the height of the
 // nearest enemy ahead, fires all the time and launches missiles now and then. Steadier than
 // the random player, it lasts whole stages, for long recorded games. Its only state is the
-// world it is shown, so the same game gives the same presses.
+// field it is shown, so the same game gives the same presses.
 class TAimBot final : public IInputDriver {
  public:
-  void Observe(const TOBJList& world) override;
+  void Observe(const IFieldView& field) override;
   void Apply(int64_t update, plat::input::ScriptedKeyboard& keyboard) override;
 
  private:

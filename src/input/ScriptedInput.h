@@ -15,13 +15,22 @@
 
 #include "platform/input/Input.h"
 
-class TOBJList;
+// What a player that looks can see of the game: the ship's position and the enemies.
+class IFieldView {
+ public:
+  virtual ~IFieldView() = default;
+  virtual int32_t ShipX() const = 0;
+  virtual int32_t ShipY() const = 0;
+  // The world's objects in list order; EnemyAt is true, with the position, for a live enemy.
+  virtual int32_t ObjectCount() const = 0;
+  virtual bool EnemyAt(int32_t Index, int32_t& X, int32_t& Y) const = 0;
+};
 
 class IInputDriver {
  public:
   virtual ~IInputDriver() = default;
-  // Shown the world as the last update left it, before Apply (for players that look).
-  virtual void Observe(const TOBJList& /*world*/) {}
+  // Shown the game as the last update left it, before Apply (for players that look).
+  virtual void Observe(const IFieldView& /*field*/) {}
   // Sets the keys for update number `update` (0-based, counted by the caller).
   virtual void Apply(int64_t update, plat::input::ScriptedKeyboard& keyboard) = 0;
 };

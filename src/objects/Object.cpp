@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "flow/ScorePopups.h"
+#include "objects/ObjectFactory.h"
 #include "objects/WorldBase.h"
 
 namespace {
@@ -64,13 +64,13 @@ void TOBJ::AwardScore() {
   // The popups sit inside the playfield; the object is on its way out anyway.
   X = std::clamp(X, 64, 576);
   Y = std::clamp(Y, 64, 448);
-  World.Spawn<TEnemyScore>(X, Y, award);
-  if (Multiplier > 1) World.Spawn<TMultiple>(Multiplier, X, Y - 48);
-  World.Spawn<THitCount>(640, 64);
+  SpawnObject(World, "TEnemyScore", {X, Y, award});
+  if (Multiplier > 1) SpawnObject(World, "TMultiple", {Multiplier, X, Y - 48});
+  SpawnObject(World, "THitCount", {640, 64});
   if (!BonusCarrier) return;
   if (Multiplier > 1) BonusValue = WrapMul(BonusValue, 2);
   World.GameScore = WrapAdd(World.GameScore, WrapMul(World.KillCount, BonusValue));
-  World.Spawn<TComBonus2>(X, Y + 24, BonusValue, World.KillCount);
+  SpawnObject(World, "TComBonus2", {X, Y + 24, BonusValue, World.KillCount});
   World.PlaySoundEffect(31, 13, 100);
 }
 

@@ -1,8 +1,10 @@
 #include "player/BladeShip.h"
 
-#include "effects/ShipEffects.h"
+#include "objects/ObjectFactory.h"
 #include "player/Missile.h"
 #include "world/World.h"
+
+VL_REGISTER_OBJECT(TJiki2, int32_t, int32_t);
 
 namespace {
 
@@ -223,7 +225,7 @@ void TJiki2::Hit(TOBJ& Other) {
     const int32_t sx = RoundNearest(b.PivotX + kTraceLength * CosTable[a]);
     const int32_t sy = RoundNearest(b.PivotY + kTraceLength * SinTable[a]);
     const bool spin = SlashStep == 9;
-    W.Add(std::make_unique<TSlashedEffect>(W, sx, sy, a, !spin));
+    SpawnObject(W, "TSlashedEffect", {sx, sy, a, !spin});
     W.PlaySoundEffect(spin ? 34 : 33, 12, spin ? 50 : 80);
   }
   TShipBase::Hit(Other);

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <memory>
 
-#include "effects/ShipEffects.h"
 #include "player/Missile.h"
 #include "objects/ObjectFactory.h"
 #include "world/World.h"
@@ -144,7 +143,7 @@ void TFriend::Leave() {
 
 void TFriend::Kill() {
   if (Dead) return;
-  SpawnIn<TExplarge>(W, X, Y, 1);
+  SpawnObject(W, "TExplarge", {X, Y, 1});
   Unhang();
   TOBJ::Kill();
 }
@@ -164,7 +163,7 @@ void TFriend::FireRifle() {
   const float c = CosTable[a], s = SinTable[a];
   const float back = 8.0f * DrawScale, ahead = 64.0f * DrawScale;
   SpawnIn<TShot>(W, TruncToInt(gun.PivotX - back * c), TruncToInt(gun.PivotY - back * s), a, DrawScale);
-  SpawnIn<TShotFire>(W, TruncToInt(gun.PivotX + ahead * c), TruncToInt(gun.PivotY + ahead * s), DrawScale);
+  SpawnObject(W, "TShotFire", {TruncToInt(gun.PivotX + ahead * c), TruncToInt(gun.PivotY + ahead * s), DrawScale});
   LastShotFrame = FrameCount;
   W.PlaySoundEffect(3, 2, 100);
 }
@@ -232,7 +231,7 @@ void TFriend::RunFlyBy(int32_t c) {
     case 3:
       if (c >= 5) Drift((static_cast<float>(Speed) + 3.0f + static_cast<float>(c) / 2.0f) * DrawScale);
       if (c >= 13) {
-        SpawnIn<TExpSmall>(W, TruncToInt(BodyX()), TruncToInt(BodyY()), 0);
+        SpawnObject(W, "TExpSmall", {TruncToInt(BodyX()), TruncToInt(BodyY()), 0});
         FriendBoost = kCruise;
         Knockback = 1;
         KnockbackFrame = FrameCount;
@@ -325,7 +324,7 @@ void TFriend2::Follow() {
 void TFriend2::Spark(int32_t Angle) {
   int32_t sx = X, sy = Y;
   if (const TOBJ* v = w_.ResolveLive(Victim)) sx = v->X, sy = v->Y;
-  SpawnIn<TSlashedEffect>(w_, sx, sy, Angle, true);
+  SpawnObject(w_, "TSlashedEffect", {sx, sy, Angle, true});
 }
 
 void TFriend2::Move() {
@@ -400,7 +399,7 @@ void TYarareZako::Move() {
 
 void TYarareZako::Kill() {
   if (Dead) return;
-  SpawnIn<TExplarge>(w_, X, Y, 1);
+  SpawnObject(w_, "TExplarge", {X, Y, 1});
   TOBJ::Kill();
 }
 

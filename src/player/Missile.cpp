@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "effects/ShipEffects.h"
+#include "objects/ObjectFactory.h"
 #include "player/ShipRig.h"
 #include "objects/DrawPriority.h"
 #include "world/World.h"
@@ -59,7 +59,7 @@ void TShot::Move() {
 
 void TShot::Hit(TOBJ&) {
   if (Dead) return;
-  if (auto* w = dynamic_cast<TOBJList*>(&World)) SpawnIn<TExpSS>(*w, X, Y, 0);
+  if (auto* w = dynamic_cast<TOBJList*>(&World)) SpawnObject(*w, "TExpSS", {X, Y, 0});
   Kill();
 }
 
@@ -80,7 +80,7 @@ void TMakeMissile2::Move() {
         SpawnIn<TMissile>(w_, w_.PlayerX, w_.PlayerY, Salvo, MissileIndex);
         ++MissileIndex;
       }
-      SpawnIn<TMissileFlash>(w_, w_.PlayerX + 16, w_.PlayerY + 8);
+      SpawnObject(w_, "TMissileFlash", {w_.PlayerX + 16, w_.PlayerY + 8});
       w_.PlaySoundEffect(4, 4, 100);
     }
     if (f >= 3 * Interval) {
@@ -187,7 +187,7 @@ void TMissile::Trail() {
 
 void TMissile::Hit(TOBJ&) {
   if (Dead) return;
-  SpawnIn<TExpSmall>(w_, X, Y, 1);
+  SpawnObject(w_, "TExpSmall", {X, Y, 1});
   w_.LockFree[LockSlot] = true;
   Kill();
 }

@@ -1,8 +1,10 @@
 #include "player/RifleShip.h"
 
-#include "effects/ShipEffects.h"
+#include "objects/ObjectFactory.h"
 #include "player/Missile.h"
 #include "world/World.h"
+
+VL_REGISTER_OBJECT(TJiki, int32_t, int32_t);
 
 TJiki::TJiki(TOBJList& World, int32_t PX, int32_t PY)
     : TShipBase(World, PX, PY, shiprig::kRifle, shiprig::kRifleJoints) {
@@ -42,7 +44,7 @@ void TJiki::RifleRecoil() {
 
 void TJiki::FireRifle() {
   W.Add(std::make_unique<TShot>(W, X + 96, Y - 12, 0, 1.0f));
-  W.Add(std::make_unique<TShotFire>(W, X + shiprig::kMuzzleX, Y + shiprig::kMuzzleY, DrawScale));
+  SpawnObject(W, "TShotFire", {X + shiprig::kMuzzleX, Y + shiprig::kMuzzleY, DrawScale});
   LastShotFrame = FrameCount;
   W.PlaySoundEffect(3, 2, 100);
 }

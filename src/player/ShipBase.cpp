@@ -4,8 +4,9 @@
 #include <cmath>
 #include <memory>
 
-#include "effects/ShipEffects.h"
+#include "effects/VaporTrail.h"
 #include "hud/HitAreaMarker.h"
+#include "objects/ObjectFactory.h"
 #include "player/Missile.h"
 #include "world/World.h"
 
@@ -43,8 +44,8 @@ TShipBase::TShipBase(TOBJList& World, int32_t PX, int32_t PY, const shiprig::Joi
   BoostState = kCruise;
   ClearShipLatches();
   PublishPosition();
-  Vapor = SpawnIn<TVaporControl>(W, 5)->Handle();
-  HitArea = SpawnIn<TJikiHitArea>(W, X, Y)->Handle();
+  Vapor = SpawnObject(W, "TVaporControl", {5})->Handle();
+  HitArea = SpawnObject(W, "TJikiHitArea", {X, Y})->Handle();
 }
 
 TShipBase::TShipBase(TOBJList& World, int32_t PX, int32_t PY, const shiprig::Joint* Rig, int32_t RigJoints, TRigOnly)
@@ -389,7 +390,7 @@ void TShipBase::AfterFire() {
   if (W.PlayerShield <= 0) Kill();
   if (W.Settings.InfiniteShield && !W.ReplayPlaying && W.TimeLeft > 0) W.PlayerShield = W.PlayerShieldMax;
   UpdateBoost();
-  if (auto* h = dynamic_cast<TJikiHitArea*>(W.Resolve(HitArea))) h->Follow(TruncToInt(BodyX()), TruncToInt(BodyY()));
+  if (auto* h = dynamic_cast<IHitAreaMarker*>(W.Resolve(HitArea))) h->Follow(TruncToInt(BodyX()), TruncToInt(BodyY()));
   TOBJ::Move();
 }
 
@@ -399,16 +400,16 @@ void TShipBase::BoostEffects(int32_t t) {
   (void)t;
   const TSpriteEX& th = Joints[11]->Sprite();
   const int32_t ex = TruncToInt(th.PivotX), ey = TruncToInt(th.PivotY);
-  SpawnIn<TBLight>(W, ex, ey, DrawScale);
+  SpawnObject(W, "TBLight", {ex, ey, DrawScale});
   if (FrameCount % 4 == 0)
-    for (int k = 0; k < 3; ++k) SpawnIn<TBFire>(W, ex, ey, JointAngle(11) + 2048, DrawScale);
+    for (int k = 0; k < 3; ++k) SpawnObject(W, "TBFire", {ex, ey, JointAngle(11) + 2048, DrawScale});
 }
 
 void TShipBase::UpdateBoost() { RunBoost(BoostState); }
 
 void TShipBase::RunBoost(int32_t& State) {
   const int32_t t = FrameCount - BoostFrame;
-  auto* vapor = dynamic_cast<TVaporControl*>(W.Resolve(Vapor));
+  auto* vapor = dynamic_cast<IVaporTrail*>(W.Resolve(Vapor));
   const bool vaporAllowed = W.StageIndex != 3;
   switch (State) {
     case kCruise:
@@ -421,8 +422,8 @@ void TShipBase::RunBoost(int32_t& State) {
       EaseThrusters(true);
       if (t == 5) {
         W.StartQuake(4, 30);
-        SpawnIn<TBoxContrl>(W, 4);
-        SpawnIn<TSRControl>(W, X - 24, Y, DashAngle);
+        SpawnObject(W, "TBoxContrl", {4});
+        SpawnObject(W, "TSRControl", {X - 24, Y, DashAngle});
         W.PlaySoundEffect(14, 1, 100);
         if (vapor) vapor->SetOn(vaporAllowed);
       }
@@ -430,7 +431,7 @@ void TShipBase::RunBoost(int32_t& State) {
         if (t <= 21) {
           const int32_t a = DashAngle & 4095;
           MoveClamped((21 - t) * CosTable[a], (21 - t) * SinTable[a]);
-          for (int k = 0; k < 2; ++k) SpawnIn<TParticle2>(W, X - 24, Y, (a + 2048) & 4095, 8, 10, 1);
+          for (int k = 0; k < 2; ++k) SpawnObject(W, "TParticle2", {X - 24, Y, (a + 2048) & 4095, 8, 10, 1});
         }
         BoostEffects(t);
       }
@@ -456,8 +457,8 @@ void TShipBase::RunBoost(int32_t& State) {
         for (int32_t leg : shiprig::kLegJoints) {
           const TSpriteEX& s = Joints[static_cast<size_t>(leg)]->Sprite();
           const int32_t lx = TruncToInt(s.PivotX), ly = TruncToInt(s.PivotY);
-          SpawnIn<TBFire>(W, lx, ly, (JointAngle(leg) - 400) & 4095, DrawScale);
-          SpawnIn<TBLight>(W, lx, ly, DrawScale);
+          SpawnObject(W, "TBFire", {lx, ly, (JointAngle(leg) - 400) & 4095, DrawScale});
+          SpawnObject(W, "TBLight", {lx, ly, DrawScale});
         }
       }
       if (t > 30) State = kCruise;
@@ -466,8 +467,8 @@ void TShipBase::RunBoost(int32_t& State) {
       State = kCruise;
       break;
   }
-  SpawnIn<TBLight>(W, X - 20, Y, DrawScale);
-  if (FrameCount % 4 == 0) SpawnIn<TBFire>(W, X - 20, Y, (JointAngle(1) - 384) & 4095, DrawScale);
+  SpawnObject(W, "TBLight", {X - 20, Y, DrawScale});
+  if (FrameCount % 4 == 0) SpawnObject(W, "TBFire", {X - 20, Y, (JointAngle(1) - 384) & 4095, DrawScale});
 }
 
 void TShipBase::SetStartPose(bool Boosting) {
@@ -498,14 +499,14 @@ void TShipBase::SetBoostState(bool On) {
 
 void TShipBase::Hit(TOBJ& Other) {
   if (Touched[shiprig::kProximityJoint])
-    if (auto* h = dynamic_cast<TJikiHitArea*>(W.Resolve(HitArea))) h->Show();
+    if (auto* h = dynamic_cast<IHitAreaMarker*>(W.Resolve(HitArea))) h->Show();
   if (Touched[shiprig::kBodyJoint] && !W.PlayerInvulnerable && (W.Settings.Collisions || W.ReplayPlaying) &&
       Other.Damage > 0) {
     W.PlayerShield = static_cast<int32_t>(static_cast<uint32_t>(W.PlayerShield) - static_cast<uint32_t>(Other.Damage));
     W.PlayerInvulnerable = true;
     HitFrame = FrameCount;
     InvulnFrames = 30;
-    SpawnIn<TBoxContrl>(W, 4);
+    SpawnObject(W, "TBoxContrl", {4});
     const bool heavy = Other.Kind == ObjKind::Enemy || Other.Damage >= 300 || W.Difficulty != 3;
     if (heavy) {
       BoostState = kCruise;
@@ -527,8 +528,8 @@ void TShipBase::Hit(TOBJ& Other) {
 
 void TShipBase::Kill() {
   if (Dead) return;  // the explosion and the game-over signal happen once
-  SpawnIn<TBoxContrl>(W, 5);
-  SpawnIn<TExplarge>(W, X, Y, 1);
+  SpawnObject(W, "TBoxContrl", {5});
+  SpawnObject(W, "TExplarge", {X, Y, 1});
   W.PlayerDown = true;
   if (TOBJ* h = W.Resolve(HitArea)) h->Kill();
   if (TOBJ* v = W.Resolve(Vapor)) v->Kill();

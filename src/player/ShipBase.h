@@ -11,6 +11,7 @@
 #include "player/ShipState.h"
 #include "objects/GameMath.h"
 #include "objects/Object.h"
+#include "world/PlayerShip.h"
 
 class TOBJList;
 
@@ -29,7 +30,7 @@ struct TShipInput {
   int32_t BoostType = 0;  // 0 alternate, 1 momentary
 };
 
-class TShipBase : public TOBJ {
+class TShipBase : public TOBJ, public IPlayerShip {
  public:
   TShipBase(TOBJList& World, int32_t X, int32_t Y, const shiprig::Joint* Rig, int32_t RigJoints);
 
@@ -43,7 +44,8 @@ class TShipBase : public TOBJ {
   virtual void SetStartPose(bool Boosting);
   void StartEntry() { EntryStep = 1; }
   void SetBoostState(bool On);
-  virtual void ResetForRetry();
+  void ResetForRetry() override;
+  void MoveBodyTo(float X, float Y) override { MoveClamped(X - BodyX(), Y - BodyY()); }
 
   // The body's position (the ship's position).
   float BodyX() const;

@@ -24,11 +24,12 @@
 //   (for Body and the four limb drives: the neutral row of the pose table).
 #include <cstdint>
 
+#include "effects/ShotCells.h"
+
 namespace shiprig {
 
-struct Rect {
-  int16_t x, y, w, h;
-};
+// A cell of a sheet: x, y, width, height in texels.
+using Rect = shotcells::Rect;
 
 enum class Drive : uint8_t {
   None,        // no picture (the proximity square, empty slots)
@@ -200,35 +201,3 @@ inline constexpr Rect kYarareZako{256, 256, 80, 192};
 inline constexpr Rect kBeamFlag{336, 256, 80, 160};
 
 }  // namespace shiprig
-
-// Cells the shots and enemy fire cut from the shared effect sheets (256 x 256 each).
-namespace shotcells {
-
-using shiprig::Rect;
-// "Effects1.bmp": the rifle shot (drawn stretched 7x along its direction) and the harmless
-// look-alike shot.
-inline constexpr Rect kShot{176, 0, 16, 16};
-inline constexpr Rect kShotLookAlike{192, 0, 16, 16};
-
-// "Effects10.bmp", lower half: enemy fire. White cores, saturated rims.
-inline constexpr Rect kRoundMagenta{0, 128, 32, 32};
-inline constexpr Rect kRoundOrange{32, 128, 32, 32};
-inline constexpr Rect kRoundRed{64, 128, 32, 32};
-inline constexpr Rect kLongMagenta{96, 128, 64, 32};   // needle, points +x
-inline constexpr Rect kLongOrange{160, 128, 64, 32};   // needle, points +x
-inline constexpr Rect kSmallMagenta{224, 128, 16, 16};
-inline constexpr Rect kSmallOrange{240, 128, 16, 16};
-inline constexpr Rect kSmallRed{224, 144, 16, 16};
-inline constexpr Rect kBigMagenta{0, 160, 64, 64};     // energy ball
-inline constexpr Rect kBigOrange{64, 160, 64, 64};
-inline constexpr Rect kBeamSegment{128, 160, 64, 32};  // tiles along x
-inline constexpr Rect kLaser{128, 192, 64, 16};        // tiles along x
-inline constexpr Rect kHomingCore{192, 160, 32, 32};
-inline constexpr Rect kBeamHead{224, 160, 32, 32};
-// The general bullet: a 64 x 32 quad drawn three times as tall as its picture, so the body
-// (x 36..52, y 10..22 of the quad) shows as a broad front across its flight.
-inline constexpr Rect kShotMagenta{0, 224, 64, 32};
-inline constexpr Rect kShotOrange{64, 224, 64, 32};
-inline constexpr Rect kShotRed{192, 192, 64, 32};
-
-}  // namespace shotcells

@@ -2,7 +2,6 @@
 
 #include "input/Inputs.h"
 
-int32_t BoostState = kCruise;
 bool ButtonLatch[3] = {};
 
 void ClearShipLatches() {

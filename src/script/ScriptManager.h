@@ -88,3 +88,6 @@ class TScriptManager : public IStageScripts {
   bool haveGameDir_ = false;
   std::string gameDir_;
 };
+
+// The game's script manager, for the world's services.
+std::unique_ptr<IStageScripts> CreateStageScripts();

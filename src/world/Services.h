@@ -2,9 +2,9 @@
 // The pieces of the game the world drives but does not own the workings of: the sprite and
 // scene managers, the 3D background, sound, music, scripts, the game flow, the ship's boost
 // state, the HTTP client, bloom, and the objects later parts of the game provide (glyphs,
-// markers, screens). Each is an interface whose default bodies do nothing, so the world runs
-// and is tested before the real piece exists; the real one is plugged in through
-// TWorldServices without editing this header.
+// markers). Each is an interface whose default bodies do nothing, so the world runs and is
+// tested without devices; whoever makes the world (the app, the headless runner, a test) picks
+// the real or null piece in TWorldServices.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -123,14 +123,22 @@ class IStageScripts {
 };
 
 
-// Stage loading and the state transitions.
+// The loading screen shows for this many updates before the stage loads.
+inline constexpr int32_t kLoadingUpdates = 10;
+
+// Stage loading and the state transitions. The default loads nothing and drops every
+// transition; the game's flow (flow/GameFlow.h) is installed by whoever makes the world.
 class IGameFlow {
  public:
   virtual ~IGameFlow() = default;
   // Starts loading stage `stage`; `action` runs once loading has finished.
-  virtual void BeginLoading(TOBJList& world, uint8_t stage, uint8_t action) = 0;
-  // Performs world.State.Transition (non-zero) and sets it back to 0.
-  virtual void PerformTransition(TOBJList& world) = 0;
+  virtual void BeginLoading(TOBJList& /*world*/, uint8_t /*stage*/, uint8_t /*action*/) {}
+  // The loading screen's last step: the stage's resources, then the pending load action.
+  virtual void FinishLoading(TOBJList& /*world*/) {}
+  // Performs world.Transition (non-zero) and sets it back to 0.
+  virtual void PerformTransition(TOBJList& world);
+  // The transition that ends the current stage (0 for none).
+  virtual uint8_t StageEndTransition(const TOBJList& /*world*/) const { return 0; }
   // The end of a stage (after its result, recovery or fade, a demo or a ranking screen):
   // sets the next transition.
   virtual void StageEnd(TOBJList& /*world*/) {}
@@ -160,8 +168,8 @@ class IHttpClient {
   virtual ~IHttpClient() = default;
 };
 
-// The objects of later parts of the game that the world itself adds. The defaults add
-// stand-ins (see WorldStandIns.h).
+// The objects the world itself adds, made by name through the object factory (tests record
+// them here).
 class IWorldObjects {
  public:
   virtual ~IWorldObjects() = default;
@@ -178,25 +186,7 @@ class IWorldObjects {
   virtual void AddResult(TOBJList& /*world*/) {}
 };
 
-// The game flow used until the real one is plugged in: loading does nothing but start a
-// sandbox stage with a test ship that the pad steers; pause and resume work.
-class TSandboxFlow : public IGameFlow {
- public:
-  // With `realShip` the stage starts with the player's ship of the chosen variant (rifle or
-  // blade); without, with a plain test ship that the pad steers 4 pixels per update.
-  explicit TSandboxFlow(bool realShip = true) : realShip_(realShip) {}
-  void BeginLoading(TOBJList& world, uint8_t stage, uint8_t action) override;
-  void PerformTransition(TOBJList& world) override;
-
- private:
-  bool realShip_;
-};
-
-// The game's script manager and game flow (the full world installs these).
-std::unique_ptr<IStageScripts> CreateStageScripts();
-std::unique_ptr<IGameFlow> CreateGameFlow();
-
-// The boost state of the player's ship, as the scroll speed follows it.
+// The boost state of the player's ship (world/BoostState.h), as the scroll speed follows it.
 std::unique_ptr<IShipStatus> MakeShipStatus();
 
 struct TWorldServices {
@@ -207,7 +197,7 @@ struct TWorldServices {
   std::unique_ptr<ISoundBank> Sound;  // none while sound effects are off
   std::unique_ptr<IMusicPlayer> Music;  // none while music is off
   std::unique_ptr<IStageScripts> Scripts = std::make_unique<IStageScripts>();
-  std::unique_ptr<IGameFlow> Flow = std::make_unique<TSandboxFlow>();
+  std::unique_ptr<IGameFlow> Flow = std::make_unique<IGameFlow>();
   std::unique_ptr<IShipStatus> Ship = MakeShipStatus();
   std::unique_ptr<IBloom> Bloom;
   std::unique_ptr<IHttpClient> Http = std::make_unique<IHttpClient>();

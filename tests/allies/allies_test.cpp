@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "SandboxFlow.h"
 #include "player/Friend.h"
 #include "player/Missile.h"
 #include "objects/ObjectFactory.h"
@@ -19,8 +20,7 @@ struct AllyWorld {
   std::unique_ptr<TOBJList> World;
 
   AllyWorld() {
-    TWorldOptions o;
-    o.StartTitle = false;
+    TWorldOptions o = TestWorldOptions();
     World = std::make_unique<TOBJList>(std::move(o));
     W().State = kStatePlaying;
     W().StageIndex = 0;

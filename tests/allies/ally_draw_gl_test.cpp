@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <unistd.h>
 
+#include "SandboxFlow.h"
 #include "fixtures/GlScratch.h"
 #include "player/Friend.h"
 #include "player/RifleShip.h"
@@ -20,7 +21,7 @@ TEST(AllyDrawGl, WingmenFlyBesideThePlayer) {
   if (!gl.Skip.empty()) GTEST_SKIP() << gl.Skip;
   {
     // A bare playing world on the device's sprite pass: no stage flow, only what is added here.
-    TWorldOptions o;
+    TWorldOptions o = TestWorldOptions();
     o.Device = gl.Device.get();
     o.GameDir = gl.Dir.string();
     o.StartTitle = false;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "SandboxFlow.h"
 #include "stages/stage1/Scenery.h"
 #include "objects/ObjectFactory.h"
 #include "world/World.h"
@@ -17,8 +18,7 @@ struct SkyWorld {
   std::unique_ptr<TOBJList> World;
 
   SkyWorld() {
-    TWorldOptions o;
-    o.StartTitle = false;
+    TWorldOptions o = TestWorldOptions();
     World = std::make_unique<TOBJList>(std::move(o));
     W().StageIndex = 0;
     W().ScrollSpeed = 5;

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "SandboxFlow.h"
 #include "world/World.h"
 
 namespace enemytest {
@@ -31,8 +32,7 @@ struct EnemyWorld {
   Tally Objects;
 
   explicit EnemyWorld(int32_t difficulty = 1, int32_t playerX = 100, int32_t playerY = 400) {
-    TWorldOptions o;
-    o.StartTitle = false;
+    TWorldOptions o = TestWorldOptions();
     World = std::make_unique<TOBJList>(std::move(o));
     TOBJList& w = *World;
     w.State = kStatePlaying;

@@ -1,6 +1,11 @@
 // Game classes created by name, with arguments by position.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "SandboxFlow.h"
 #include "objects/ObjectFactory.h"
 #include "objects/Object.h"
 #include "world/World.h"
@@ -33,8 +38,7 @@ const bool kStandIn2 = RegisterObjectClass("TLate2", &objfactory_detail::Make<TL
 const bool kReal2 = RegisterObjectClass("TLate2", &objfactory_detail::Make<TLateReal>, false);
 
 TWorldOptions Quiet() {
-  TWorldOptions o;
-  o.StartTitle = false;
+  TWorldOptions o = TestWorldOptions();
   return o;
 }
 
@@ -73,6 +77,9 @@ TEST(ObjectFactory, RealClassWinsOverStandInInEitherOrder) {
   EXPECT_EQ(SpawnObject(world, "TLate")->Name, "real");
   EXPECT_EQ(SpawnObject(world, "TLate2")->Name, "real");
   EXPECT_FALSE(ObjectClassIsStandIn("TLate2"));
+  const std::vector<std::string> both = StandInsBesideRealClasses();
+  EXPECT_NE(std::find(both.begin(), both.end(), "TLate"), both.end()) << "both registrations stay visible";
+  EXPECT_NE(std::find(both.begin(), both.end(), "TLate2"), both.end());
 }
 
 TEST(ObjectFactory, OutOfRangeSingleReadsAsZero) {

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <typeinfo>
 
+#include "SandboxFlow.h"
 #include "input/Inputs.h"
 #include "platform/input/Input.h"
 #include "flow/GameFlow.h"
@@ -47,7 +48,7 @@ struct FlowWorld {
 
   explicit FlowWorld(bool startTitle = false, std::string gameDir = {}) {
     ResetInputGlobals();
-    TWorldOptions o;
+    TWorldOptions o = TestWorldOptions();
     o.Keyboard = &Keys;
     o.StartTitle = startTitle;
     o.GameDir = std::move(gameDir);

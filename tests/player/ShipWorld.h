@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "SandboxFlow.h"
 #include "player/RifleShip.h"
 #include "player/BladeShip.h"
 #include "player/PlayerContact.h"
@@ -22,8 +23,7 @@ struct ShipWorld {
   std::unique_ptr<TOBJList> World;
 
   explicit ShipWorld(uint8_t stage = 0, uint8_t boostType = 0, int32_t difficulty = 0) {
-    TWorldOptions o;
-    o.StartTitle = false;
+    TWorldOptions o = TestWorldOptions();
     World = std::make_unique<TOBJList>(std::move(o));
     TOBJList& w = *World;
     w.State = kStatePlaying;

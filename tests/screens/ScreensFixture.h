@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "SandboxFlow.h"
 #include "input/Inputs.h"
 #include "platform/input/Input.h"
 #include "objects/ObjectFactory.h"
@@ -114,7 +115,7 @@ struct Fixture {
     // place of a stand-in, which would move on to the title by itself).
     if (!ObjectClassKnown("TNetRanking") || ObjectClassIsStandIn("TNetRanking"))
       RegisterObjectClass("TNetRanking", &objfactory_detail::Make<NetRankingProbe>, false);
-    TWorldOptions o;
+    TWorldOptions o = TestWorldOptions();
     o.Keyboard = &Keys;
     o.WindowActive = [this] { return WindowActive; };
     o.StartTitle = false;

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "ScreensFixture.h"
-#include "effects/Blur.h"
+#include "flow/Blur.h"
 #include "gfx/Sprite.h"
 #include "flow/GameOverScreen.h"
 #include "flow/ReadyScreen.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ScreensFixture.h"
-#include "effects/Blur.h"
+#include "flow/Blur.h"
 #include "flow/PauseScreen.h"
 
 namespace screentest {

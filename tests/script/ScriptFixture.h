@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "SandboxFlow.h"
 #include "gfx/Sprite.h"
 #include "script/ScriptManager.h"
 #include "script/ScriptOwners.h"
@@ -114,8 +115,7 @@ class TDemoOwner : public TOBJ, public IScriptSpriteOwner {
 class ScriptWorld : public ::testing::Test {
  protected:
   ScriptWorld() {
-    TWorldOptions o;
-    o.StartTitle = false;
+    TWorldOptions o = TestWorldOptions();
     o.Services.Sound = std::make_unique<TRecSound>(rec);
     o.Services.Scene = std::make_unique<TRecScene>(rec);
     o.Services.Bloom = std::make_unique<TRecBloom>(rec);

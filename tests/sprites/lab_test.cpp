@@ -8,7 +8,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "gfx/SpriteLab.h"
+#include "spritelab/SpriteLab.h"
 #include "platform/image/Bmp.h"
 
 namespace {

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "SandboxFlow.h"
 #include "platform/input/Input.h"
 #include "platform/sys/Fs.h"
 #include "world/World.h"
@@ -87,7 +88,7 @@ struct Fixture {
   std::unique_ptr<TOBJList> World;
 
   explicit Fixture(std::string gameDir = {}) {
-    TWorldOptions o;
+    TWorldOptions o = TestWorldOptions();
     o.Keyboard = &Keys;
     o.StartTitle = false;
     o.GameDir = std::move(gameDir);

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "gfx/WindowDevice.h"
+#include "SandboxFlow.h"
 #include "platform/Platform.h"
 #include "input/Bot.h"
 #include "app/GameWorldShell.h"
@@ -12,11 +13,8 @@
 
 namespace {
 
-// The sandbox with the pad-steered test ship. A flow of its own type, so that the world
-// shell keeps it instead of installing the game's flow.
-struct PadSandbox final : TSandboxFlow {
-  PadSandbox() : TSandboxFlow(false) {}
-};
+// The sandbox with the pad-steered test ship, in place of the game's flow.
+std::unique_ptr<IGameFlow> PadSandbox() { return std::make_unique<TSandboxFlow>(false); }
 
 struct RunResult {
   app::WorldSummary Summary;
@@ -36,7 +34,7 @@ RunResult PlayWorld(std::unique_ptr<IInputDriver> driver, int updates, bool draw
     o.Device = device.get();
   }
   o.Driver = std::move(driver);
-  o.Services.Flow = std::make_unique<PadSandbox>();  // the plain pad-steered test ship
+  o.Flow = PadSandbox();  // the plain pad-steered test ship
   auto shell = CreateGameWorld(platform, std::move(o));
   EXPECT_TRUE(shell);
   for (int i = 0; i < updates; ++i) {
@@ -80,7 +78,7 @@ TEST(ScriptedPlayer, PauseAndResumeInTheSandbox) {
   plat::Platform platform = plat::CreateHeadless();
   TGameWorldOptions o;
   o.Driver = Script("2 -\n2 - pause\n5 -\n2 - pause\n3 -\n");
-  o.Services.Flow = std::make_unique<PadSandbox>();
+  o.Flow = PadSandbox();
   auto shell = CreateGameWorld(platform, std::move(o));
   ASSERT_TRUE(shell);
   std::vector<int> states, frames;

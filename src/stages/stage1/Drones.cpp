@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "effects/EnemyEffects.h"
 #include "objects/ObjectFactory.h"
+#include "stages/stage1/EnemySheetCells.h"
 #include "world/World.h"
 
 
@@ -15,6 +15,7 @@ constexpr int32_t kWingUp = 1, kWingDown = 2;
 
 TZako04::TZako04(TOBJList& World, int32_t PX, int32_t PY, int32_t H, int32_t S, int32_t P, bool Carrier)
     : TEnemyBase(World, "TZako04", {5, 100, 1000, 1000}, Carrier) {
+  SheetName = s1cells::kTextureName;
   Heading = H & 4095;
   Speed = static_cast<float>(S);
   Pattern = P;
@@ -46,7 +47,7 @@ void TZako04::Flap() {
 
 int32_t TZako04::EscapePenalty() const { return W.Difficulty == enemies::kHard ? Damage * 2 : Damage / 10; }
 
-void TZako04::DeathEffect(int32_t AtX, int32_t AtY) { SpawnIn<TExpSmall>(W, AtX, AtY, 1); }
+void TZako04::DeathEffect(int32_t AtX, int32_t AtY) { SpawnObject(W, "TExpSmall", {AtX, AtY, 1}); }
 
 // ---- Marker ----
 

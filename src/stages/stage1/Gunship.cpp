@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "effects/EnemyEffects.h"
 #include "enemies/EnemyShots.h"
 #include "objects/ObjectFactory.h"
+#include "stages/stage1/EnemySheetCells.h"
 #include "world/World.h"
 
 
@@ -24,6 +24,7 @@ float S(int32_t i) { return SinTable[std::clamp(i, 0, 4096)]; }
 
 TZako05::TZako05(TOBJList& World, int32_t PX, int32_t PY, int32_t P, int32_t M, bool Carrier)
     : TEnemyBase(World, "TZako05", {240, 100, 50000, 5000}, Carrier), Path(P), MissileSet(M) {
+  SheetName = s1cells::kTextureName;
   X = PX;
   Y = PY;
   const float fx = static_cast<float>(PX), fy = static_cast<float>(PY);
@@ -116,7 +117,7 @@ void TZako05::DriftStep() {
   if (!Boosting && W.ScrollSpeed > 9 && X < (Phase == 0 ? 200 : 300)) {
     Boosting = true;
     Drift = 0.0f;
-    SpawnIn<TSRControl>(W, X - 50, Y, 2048);
+    SpawnObject(W, "TSRControl", {X - 50, Y, 2048});
   }
   if (!Boosting) {
     if (Drift > 0 || X > 550) Drift -= 0.2f;
@@ -159,7 +160,7 @@ void TZako05::LaunchMissile(int32_t Number) {
   const TSpriteEX& s = Joints[kLauncher]->Sprite();
   const int32_t lx = RoundNearest(s.PivotX), ly = RoundNearest(s.PivotY) - 8;
   SpawnIn<TZ05Missile>(W, static_cast<float>(lx), static_cast<float>(ly), (MissileSet * 3 + Number) & 7);
-  SpawnIn<TMissileFlash>(W, lx, ly);
+  SpawnObject(W, "TMissileFlash", {lx, ly});
 }
 
 TVec2 TZako05::Muzzle() const {
@@ -188,8 +189,8 @@ void TZako05::BeamStep() {
   const TVec2 m = Muzzle();
   const int32_t mx = RoundNearest(m.X), my = RoundNearest(m.Y);
   if (c == kChargeFrames + 1) {
-    SpawnIn<TBoxContrl>(W, 4);
-    SpawnIn<TSRControl>(W, mx, my, BeamHeading);
+    SpawnObject(W, "TBoxContrl", {4});
+    SpawnObject(W, "TSRControl", {mx, my, BeamHeading});
     W.PlaySoundEffect(21, 10, 100);
     glow.SetZoom(1.0f, 1.0f);
   }
@@ -220,7 +221,7 @@ void TZako05::OnBladeHit(const TOBJ& Ship) {
   Spin = static_cast<float>((Ship.Y < Y ? 4 : -4) * Ship.Damage);
   const int32_t a = AngleOf(static_cast<float>(Ship.X), static_cast<float>(Ship.Y), static_cast<float>(X),
                             static_cast<float>(Y)) & 4095;
-  SpawnIn<TExpSlashed>(W, X, Y, a);
+  SpawnObject(W, "TExpSlashed", {X, Y, a});
   Joints[kCharge]->Sprite().Visible = false;
   BeamCount = 0;
 }
@@ -232,6 +233,6 @@ void TZako05::SpinStep() {
   if (std::fabs(Spin) < 1.0f) Spinning = false;
 }
 
-void TZako05::DeathEffect(int32_t AtX, int32_t AtY) { SpawnIn<TExplarge>(W, AtX, AtY, 1); }
+void TZako05::DeathEffect(int32_t AtX, int32_t AtY) { SpawnObject(W, "TExplarge", {AtX, AtY, 1}); }
 
 VL_REGISTER_OBJECT(TZako05, int32_t, int32_t, int32_t, int32_t, bool);

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "effects/EnemyEffects.h"
 #include "enemies/EnemyShots.h"
 #include "objects/ObjectFactory.h"
+#include "stages/stage1/EnemySheetCells.h"
 #include "world/World.h"
 
 
@@ -17,6 +17,7 @@ constexpr int32_t kPodJointUp = 1, kPodJointDown = 2, kExhaustJoint = 3;
 
 TZako02::TZako02(TOBJList& World, int32_t PX, int32_t PY, int32_t H, int32_t S, int32_t P, bool Carrier)
     : TEnemyBase(World, "TZako02", {15, 1000, 5000, 5000}, Carrier) {
+  SheetName = s1cells::kTextureName;
   Heading = H & 4095;
   Speed = static_cast<float>(S);
   Pattern = P;
@@ -70,7 +71,7 @@ void TZako02::Fire() {
       else
         SpawnIn<TZ01Shot4>(W, fx, fy, h, speed, 0.0f, 0, 500);
     }
-    SpawnIn<TFCircle>(W, X, Y, 1);
+    SpawnObject(W, "TFCircle", {X, Y, 1});
     W.PlaySoundEffect(24, 9, 100);
   }
 }
@@ -90,14 +91,14 @@ void TZako02::Hover() {
 void TZako02::Charge() {
   const int32_t c = FrameCount - PhaseStart;  // 1 on the charge's first update
   const int32_t back = Heading;                // the flight is backwards along the heading
-  if (c == 1) SpawnIn<TSRControl>(W, X, Y, (Heading + 2048) & 4095);
+  if (c == 1) SpawnObject(W, "TSRControl", {X, Y, (Heading + 2048) & 4095});
   Speed -= 1.0f;
   Advance();
   TurnPods(0);
   Joints[kExhaustJoint]->Sprite().SetColorComponent(static_cast<uint8_t>(std::min(255, 17 * c)), 0);
   const int32_t ex = X + RoundNearest(34 * CosTable[back]), ey = Y + RoundNearest(34 * SinTable[back]);
-  if (c % 3 == 1) SpawnIn<TZ01BFire>(W, ex, ey, back, 1.5f);
-  SpawnIn<TParticle2>(W, ex, ey, back, 6, 12, 1);
+  if (c % 3 == 1) SpawnObject(W, "TZ01BFire", {ex, ey, back, 1.5f});
+  SpawnObject(W, "TParticle2", {ex, ey, back, 6, 12, 1});
 }
 
 void TZako02::TurnPods(int32_t Target) {
@@ -108,7 +109,7 @@ void TZako02::TurnPods(int32_t Target) {
   Joints[kPodJointDown]->RotateSelf(step);
 }
 
-void TZako02::DeathEffect(int32_t AtX, int32_t AtY) { SpawnIn<TExpmiddle>(W, AtX, AtY, 1); }
+void TZako02::DeathEffect(int32_t AtX, int32_t AtY) { SpawnObject(W, "TExpmiddle", {AtX, AtY, 1}); }
 
 // ---- Generator ----
 

@@ -1,12 +1,13 @@
 #include "stages/stage1/Interceptor.h"
 
-#include "effects/EnemyEffects.h"
 #include "objects/ObjectFactory.h"
+#include "stages/stage1/EnemySheetCells.h"
 #include "world/World.h"
 
 
 TZako03::TZako03(TOBJList& World, int32_t PX, int32_t PY, int32_t H, int32_t S, int32_t P, bool Carrier)
     : TEnemyBase(World, "TZako03", {5, 500, 500, 3000}, Carrier) {
+  SheetName = s1cells::kTextureName;
   Heading = H & 4095;
   Speed = static_cast<float>(S);
   Pattern = P;
@@ -72,10 +73,10 @@ void TZako03::AfterImage() {
   static constexpr int32_t kEvery[3] = {4, 2, 1};
   const int32_t level = W.Settings.EffectLevel;
   const int32_t every = kEvery[level < 0 ? 0 : level > 2 ? 2 : level];
-  if (FrameCount % every == 0) SpawnIn<TFunLight>(W, X, Y, 8, 1.0f);
+  if (FrameCount % every == 0) SpawnObject(W, "TFunLight", {X, Y, 8, 1.0f});
 }
 
-void TZako03::DeathEffect(int32_t AtX, int32_t AtY) { SpawnIn<TExpSmall>(W, AtX, AtY, 1); }
+void TZako03::DeathEffect(int32_t AtX, int32_t AtY) { SpawnObject(W, "TExpSmall", {AtX, AtY, 1}); }
 
 // ---- Generator ----
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "effects/EnemyEffects.h"
 #include "objects/ObjectFactory.h"
+#include "stages/stage1/EnemySheetCells.h"
 #include "world/World.h"
 
 
@@ -17,6 +17,7 @@ enemies::TEnemyStats Zako01Stats(const TOBJList& W) {
 
 TZako01::TZako01(TOBJList& World, int32_t PX, int32_t PY, int32_t H, int32_t S, int32_t P, bool Carrier)
     : TEnemyBase(World, "TZako01", Zako01Stats(World), Carrier) {
+  SheetName = s1cells::kTextureName;
   Heading = H & 4095;
   Speed = static_cast<float>(S);
   Pattern = P;
@@ -67,8 +68,8 @@ void TZako01::Trail() {
   const int32_t back = (Speed < 0 ? Heading : Heading + 2048) & 4095;
   const float c = CosTable[back], s = SinTable[back];
   if (FrameCount % 3 == 0)
-    SpawnIn<TZ01BFire>(W, X + RoundNearest(24 * c), Y + RoundNearest(24 * s), back, 1.0f);
-  SpawnIn<TBLight>(W, X + RoundNearest(3 * c), Y + RoundNearest(3 * s), 1.0f);
+    SpawnObject(W, "TZ01BFire", {X + RoundNearest(24 * c), Y + RoundNearest(24 * s), back, 1.0f});
+  SpawnObject(W, "TBLight", {X + RoundNearest(3 * c), Y + RoundNearest(3 * s), 1.0f});
 }
 
 bool TZako01::Escaped() const {
@@ -76,7 +77,7 @@ bool TZako01::Escaped() const {
   return TEnemyBase::Escaped();
 }
 
-void TZako01::DeathEffect(int32_t AtX, int32_t AtY) { SpawnIn<TExpSmall>(W, AtX, AtY, 1); }
+void TZako01::DeathEffect(int32_t AtX, int32_t AtY) { SpawnObject(W, "TExpSmall", {AtX, AtY, 1}); }
 
 // ---- Generator ----
 

@@ -1,0 +1,68 @@
+// Stand-ins of stage 2's classes not written yet, registered under the names of the real
+// classes (see world/StandInBases.h).
+#include "objects/ObjectFactory.h"
+#include "stages/OpeningDemoStandIn.h"
+#include "world/World.h"
+
+namespace standin {
+
+// Stage 2's opening demo (its music starts with the stage's demo manager).
+class TStage2StartingDemo final : public TStartingDemo {
+ public:
+  explicit TStage2StartingDemo(TOBJList& World) : TStartingDemo(World, "TStage2StartingDemo", 2115, true, false) {}
+};
+
+// The scene after stage 2: ends at once with the transition that ends the stage.
+class TSubmarineDemo final : public TQuiet {
+ public:
+  explicit TSubmarineDemo(TOBJList& World) : TQuiet(World, "TSubmarineDemo", ObjKind::System) {
+    W.DemoRunning = true;
+    W.AutoScroll = false;
+    W.ScrollPos = 70000;
+    if (W.Settings.MusicOn && W.Services.Music) W.Services.Music->FadeOutTrack(2, 0.5f, 0.0f);
+  }
+  void Move() override {
+    TOBJ::Move();
+    Kill();
+  }
+  void Kill() override {
+    if (Dead) return;
+    W.Frozen = false;
+    W.Transition = W.Services.Flow->StageEndTransition(W);
+    TOBJ::Kill();
+  }
+};
+
+// The sea at dawn, the sea floor and the dawn clouds.
+class TSea final : public TQuiet {
+ public:
+  TSea(TOBJList& World, int32_t, float) : TQuiet(World, "TSea", ObjKind::Background) {}
+};
+class TUnderSea final : public TQuiet {
+ public:
+  explicit TUnderSea(TOBJList& World) : TQuiet(World, "TUnderSea", ObjKind::Background) {}
+};
+class TDawncloud final : public TQuiet {
+ public:
+  explicit TDawncloud(TOBJList& World) : TQuiet(World, "TDawncloud", ObjKind::Background) {}
+};
+
+// Stage 2's two bosses.
+class TStage2Boss1 final : public TVanishing {
+ public:
+  TStage2Boss1(TWorldBase& W, int32_t X, int32_t Y) : TVanishing(W, "TStage2Boss1", ObjKind::Enemy, X, Y) {}
+};
+class TStage2Boss2 final : public TVanishing {
+ public:
+  TStage2Boss2(TWorldBase& W, int32_t X, int32_t Y) : TVanishing(W, "TStage2Boss2", ObjKind::Enemy, X, Y) {}
+};
+
+}  // namespace standin
+
+VL_REGISTER_STAND_IN_AS("TStage2StartingDemo", standin::TStage2StartingDemo);
+VL_REGISTER_STAND_IN_AS("TSubmarineDemo", standin::TSubmarineDemo);
+VL_REGISTER_STAND_IN_AS("TSea", standin::TSea, int32_t, float);
+VL_REGISTER_STAND_IN_AS("TUnderSea", standin::TUnderSea);
+VL_REGISTER_STAND_IN_AS("TDawncloud", standin::TDawncloud);
+VL_REGISTER_STAND_IN_AS("TStage2Boss1", standin::TStage2Boss1, int32_t, int32_t);
+VL_REGISTER_STAND_IN_AS("TStage2Boss2", standin::TStage2Boss2, int32_t, int32_t);

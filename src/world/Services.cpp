@@ -1,0 +1,20 @@
+#include "world/Services.h"
+
+#include "objects/ObjectFactory.h"
+#include "world/LayerMarker.h"
+#include "world/World.h"
+
+void IGameFlow::PerformTransition(TOBJList& world) { world.Transition = kTransitionNone; }
+
+void IWorldObjects::AddGlyph(TOBJList& world, int32_t glyph, int32_t style, int32_t x, int32_t y, int32_t anchorX,
+                             int32_t anchorY) {
+  SpawnObject(world, "TMoji", {glyph, x, y, anchorX, anchorY, style});
+}
+
+void IWorldObjects::AddLayerMarker(TOBJList& world, uint16_t priority) { world.Spawn<TLayerMarker>(priority); }
+
+void IWorldObjects::AddLockMarker(TOBJList& world, int32_t slot) { SpawnObject(world, "TMarker", {slot}); }
+
+void IWorldObjects::AddGrazeSpark(TOBJList& world, int32_t x, int32_t y, int32_t angle) {
+  SpawnObject(world, "TFF", {x, y, angle});
+}
