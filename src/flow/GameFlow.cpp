@@ -7,6 +7,7 @@
 #include "objects/DrawPriority.h"
 #include "objects/ObjectFactory.h"
 #include "flow/StageResources.h"
+#include "stages/Stages.h"
 #include "world/PlayerShip.h"
 #include "world/World.h"
 
@@ -37,77 +38,30 @@ ObjectHandle Spawn(TOBJList& world, const char* name, const TObjArgs& args = {})
   return o ? o->Handle() : ObjectHandle{};
 }
 
-// ---- Stage set-up by stage index ----
+// ---- Stage set-up from the stage's record ----
 
-int32_t ScriptIndexFor(uint8_t stage, int32_t difficulty) {
-  static constexpr int32_t kScripts[3][4] = {{8, 11, 14, 1}, {9, 12, 15, 3}, {10, 13, 16, 4}};
-  if (stage == 4) return 5;
-  if (stage < 1 || stage > 3) return 0;
-  return kScripts[stage - 1][std::clamp(difficulty, 0, 3)];
-}
-
-void ResetScripts(TOBJList& world, std::initializer_list<int32_t> scripts) {
-  for (int32_t s : scripts) world.Services.Scripts->ResetScript(s);
-}
-
-void SetupStage1(TOBJList& world) {
-  Spawn(world, "TSky2");
-  Spawn(world, "TCloudMaker", {0});
-  Spawn(world, "TCloudMaker4", {0});
-  // The boss makes these again when it is created.
-  world.Textures.ReleaseStage(TTextureRegistry::Stage1ImageName(4));
-  world.Textures.ReleaseStage(TTextureRegistry::Stage1ImageName(5));
-  SetDifficultyValues(world);
-}
-
-void SetupStage2(TOBJList& world) {
-  Spawn(world, "TSea", {0, 3.0f});
-  Spawn(world, "TUnderSea");
-  Spawn(world, "TDawncloud");
-  world.Services.Scene->ResetCamera();
-  world.Services.Scene->SetFogParams(0x00EE3390u, 5.0f, 20.0f);
-  world.Services.BG3D->Reset();
-  ResetScripts(world, {1, 8, 11, 14, 2});
-  world.SetBloom(255, 0, 60, 47, 47);
-  if (world.Transition != kTransitionRestartStage) {  // a restart skips the sprite demo
-    world.DemoManager = Spawn(world, "TDemoManager", {0});
-    if (IMusicPlayer* m = Music(world)) m->PlayTrack(0);
+void SetUpFromRecord(TOBJList& world, const TStageRecord& r) {
+  if (r.ResetBackground3D) world.Services.BG3D->Reset();
+  for (const TStageRecord::TSpawn& o : r.Backdrop) Spawn(world, o.Name, o.Args);
+  if (r.ResetCamera) world.Services.Scene->ResetCamera();
+  if (r.Fog) world.Services.Scene->SetFogParams(r.FogArgb, r.FogStart, r.FogEnd);
+  if (r.ScrollBackground3DToStart) world.Services.BG3D->SetScrollPos(0);
+  for (int32_t script : r.ResetScripts) world.Services.Scripts->ResetScript(script);
+  if (r.Bloom) world.SetBloom(r.BloomColour, r.BloomAlpha, r.BloomRed, r.BloomGreen, r.BloomBlue);
+  for (const std::string& texture : r.ReleasedTextures) world.Textures.ReleaseStage(texture);
+  if (r.SelectScreen) world.StageSelect = Spawn(world, r.SelectScreen);
+  const bool demo = r.DemoKind >= 0 && !(r.DemoSkippedOnRestart && world.Transition == kTransitionRestartStage);
+  if (demo) {
+    world.DemoManager = Spawn(world, "TDemoManager", {r.DemoKind});
+    if (IMusicPlayer* m = Music(world)) {
+      if (r.DemoMusic == TStageRecord::TDemoMusic::Loop) m->PlayTrack(0);
+      if (r.DemoMusic == TStageRecord::TDemoMusic::Once) m->PlayTrackOnce(0);
+    }
   }
-}
-
-void SetupStage3(TOBJList& world) {
-  world.Services.BG3D->Reset();
-  ResetScripts(world, {3, 9, 12, 15});
-}
-
-void SetupStage4(TOBJList& world) {
-  world.Services.BG3D->Reset();
-  ResetScripts(world, {4, 10, 13, 16});
-  world.SetBloom(255, 0, 47, 47, 47);
-}
-
-void SetupStage5(TOBJList& world) {
-  world.Services.BG3D->Reset();
-  ResetScripts(world, {5});
-  Spawn(world, "TSandStorm", {0, 0});
-  world.Services.Scene->SetFogParams(0xFF9F4242u, 2.0f, 10.0f);
-}
-
-void SetupEnding(TOBJList& world) {
-  world.DemoManager = Spawn(world, "TDemoManager", {1});
-  if (IMusicPlayer* m = Music(world)) m->PlayTrackOnce(0);
-  SetDifficultyValues(world);
-}
-
-void SetupTitle(TOBJList& world) {
-  world.Services.BG3D->Reset();
-  Spawn(world, "TSky_StageSelect");
-  Spawn(world, "TCloudMaker", {0});
-  Spawn(world, "TCloudMaker4", {0});
-  Spawn(world, "TSandStorm", {0, 0});
-  world.Services.BG3D->SetScrollPos(0);
-  world.StageSelect = Spawn(world, "TStageSelectScreenMng");
-  SetDifficultyValues(world);
+  if (r.Scripts[0] >= 0) world.ScriptIndex = r.Scripts[std::clamp(world.Difficulty, 0, 3)];
+  const bool startValues = r.StartValues == TStageRecord::TStartValues::Always ||
+                           (r.StartValues == TStageRecord::TStartValues::InPractice && world.Practice);
+  if (startValues) SetDifficultyValues(world);
 }
 
 void ResetLockSlots(TOBJList& world) {
@@ -190,13 +144,8 @@ void StartLoadedStage(TOBJList& world) {
   StageReset(world);
   StageStart(world);
   Spawn(world, "TBoxContrl", {7});
-  switch (world.StageIndex) {
-    case 0: Spawn(world, "TStage1StartingDemo"); break;
-    case 2: Spawn(world, "TStage3StartingDemo"); break;
-    case 3: Spawn(world, "TStage4StartingDemo"); break;
-    case 4: Spawn(world, "TStage5StartingDemo"); break;
-    default: break;  // stage index 1 gets its demo from its demo manager
-  }
+  const TStageRecord* r = FindStageRecord(world.StageIndex);
+  if (r && r->OpeningDemo) Spawn(world, r->OpeningDemo);
 }
 
 void RestartStage(TOBJList& world) {
@@ -337,20 +286,7 @@ void SetupStageObjects(TOBJList& world, uint8_t stage) {
   Spawn(world, "TAlphaEffectFilter");
   Spawn(world, "TAddEffectFilter");
   for (int32_t count = 0; count < 3; ++count) Spawn(world, "TCountDown", {count});
-  switch (stage) {
-    case 0: SetupStage1(world); break;
-    case 1: SetupStage2(world); break;
-    case 2: SetupStage3(world); break;
-    case 3: SetupStage4(world); break;
-    case 4: SetupStage5(world); break;
-    case kStageEnding: SetupEnding(world); break;
-    case kStageTitle: SetupTitle(world); break;
-    default: break;
-  }
-  if (stage >= 1 && stage <= 4) {
-    world.ScriptIndex = ScriptIndexFor(stage, world.Difficulty);
-    if (world.Practice) SetDifficultyValues(world);
-  }
+  if (const TStageRecord* r = FindStageRecord(stage)) SetUpFromRecord(world, *r);
   world.SkipDraw = true;
 }
 
@@ -364,25 +300,17 @@ void StageStart(TOBJList& world) {
 }
 
 void BeginStage(TOBJList& world) {
-  switch (world.StageIndex) {
-    case 0:
-      Spawn(world, "TReady", {3000});
-      world.State = kStateReady;
-      RetryReset(world);
-      break;
-    case 1:
-      world.State = kStateReady;
-      Spawn(world, "TStage2StartingDemo");
-      break;
-    case 2: case 3: case 4: {
-      static constexpr const char* kDemos[3] = {"TStage3StartingDemo", "TStage4StartingDemo", "TStage5StartingDemo"};
-      world.Services.BG3D->Reset();
-      world.State = kStateReady;
-      Spawn(world, kDemos[world.StageIndex - 2]);
-      break;
-    }
-    case kStageTitle: world.Services.BG3D->Reset(); break;
-    default: break;
+  const TStageRecord* r = FindStageRecord(world.StageIndex);
+  if (!r) return;
+  if (r->RestartResetsBackground3D) world.Services.BG3D->Reset();
+  if (!r->Playable) return;
+  if (r->RestartDemo) {
+    world.State = kStateReady;
+    Spawn(world, r->RestartDemo);
+  } else {
+    Spawn(world, "TReady", {3000});
+    world.State = kStateReady;
+    RetryReset(world);
   }
 }
 

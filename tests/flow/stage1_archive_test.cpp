@@ -9,6 +9,8 @@
 #include "platform/image/Bmp.h"
 #include "platform/sys/Fs.h"
 #include "flow/StageResources.h"
+#include "stages/Stages.h"
+#include "stages/stage1/Stage1Archive.h"
 
 using namespace flowtest;
 
@@ -165,10 +167,10 @@ TEST_F(Stage1Load, AMissingOrShortFileLeavesTheStageWithoutImagesAndPaths) {
 }
 
 TEST(StageResources, EveryStageIndexHasItsEntries) {
-  EXPECT_EQ(StageResourceList(1)->Textures.size(), 8u);
-  EXPECT_EQ(StageResourceList(kStageTitle)->Textures.size(), 11u);
-  EXPECT_EQ(StageResourceList(kStageEnding)->Archive, nullptr);
-  EXPECT_EQ(StageResourceList(50), nullptr);
+  EXPECT_EQ(FindStageRecord(1)->Textures.size(), 8u);
+  EXPECT_EQ(FindStageRecord(kStageTitle)->Textures.size(), 11u);
+  EXPECT_EQ(FindStageRecord(kStageEnding)->Archive, nullptr);
+  EXPECT_EQ(FindStageRecord(50), nullptr);
   EXPECT_EQ(StageMapName(3, 0), "stage4_e.stg");
   EXPECT_EQ(StageMapName(3, 3), "stage4.stg");
   EXPECT_EQ(StageMapName(kStageTitle, 1), "stage100.stg");
