@@ -183,7 +183,7 @@ TEST_F(GlDeviceTest, BlendedQuadsMatchTheGoldenImage) {
   DrawQuad(d, 30, 2, 50, 22, 0xFF80FF80);
   const auto px = ReadBack();
 
-  const std::string golden = std::string(VL_SOURCE_DIR) + "/tests/golden/gfx_blended_quads.png";
+  const std::string golden = std::string(VL_SOURCE_DIR) + "/tests/gfx/golden/gfx_blended_quads.png";
   if (std::getenv("VL_UPDATE_GOLDEN")) SavePng(golden, px, 64, 48);
   int w = 0, h = 0;
   const auto want = LoadPng(golden, w, h);

@@ -61,7 +61,7 @@ TEST(SpriteLab, MatchesTheGoldenImage) {
   ASSERT_EQ(img.height, 240);
   SavePng("sprite_lab_actual.png", img.pixels, 320, 240);
 
-  const std::string golden = std::string(VL_SOURCE_DIR) + "/tests/sprites/golden/sprite_lab.png";
+  const std::string golden = std::string(VL_SOURCE_DIR) + "/tests/tools/spritelab/golden/sprite_lab.png";
   if (std::getenv("VL_UPDATE_GOLDEN")) SavePng(golden, img.pixels, 320, 240);
   int w = 0, h = 0;
   const auto want = LoadPng(golden, w, h);

@@ -95,7 +95,7 @@ TEST(ScriptedPlayer, PauseAndResumeInTheSandbox) {
 TEST(ScriptedPlayer, ExampleFileLoads) {
   auto s = std::make_unique<TScriptedInput>();
   std::string error;
-  ASSERT_TRUE(s->LoadFile(VL_SOURCE_DIR "/tests/worldlist/data/square.input", error)) << error;
+  ASSERT_TRUE(s->LoadFile(VL_SOURCE_DIR "/tests/app/data/square.input", error)) << error;
   ASSERT_EQ(s->Runs().size(), 9u);
   EXPECT_TRUE(s->Runs()[2].Boost && s->Runs()[2].Shot && s->Runs()[2].AxisX == -1);
   const RunResult r = PlayWorld(std::move(s), 200);

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "FlowFixture.h"
+#include "flow/FlowFixture.h"
 #include "platform/image/Bmp.h"
 #include "platform/sys/Fs.h"
 #include "flow/StageResources.h"

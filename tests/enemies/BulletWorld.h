@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "../player/ShipWorld.h"
+#include "player/ShipWorld.h"
 #include "enemies/EnemyFire.h"
 #include "world/World.h"
 
