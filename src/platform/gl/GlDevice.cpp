@@ -9,84 +9,13 @@
 #include "platform/gfx/DeviceBase.h"
 #include "platform/gfx/PixelFormat.h"
 #include "platform/gl/FfpShaders.h"
+#include "platform/gl/GlFormats.h"
 #include "platform/sys/Log.h"
 
 namespace plat::gfx {
 namespace {
 
 using gl::FfpKey;
-
-struct GlFormat {
-  GLint internal;
-  GLenum format, type;
-  bool alphaOnly;
-};
-
-GlFormat ToGl(D3DFORMAT f) {
-  switch (f) {
-    case D3DFMT_X8R8G8B8: return {GL_RGB8, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, false};
-    case D3DFMT_R5G6B5: return {GL_RGB565, GL_RGB, GL_UNSIGNED_SHORT_5_6_5, false};
-    case D3DFMT_A4R4G4B4: return {GL_RGBA4, GL_BGRA, GL_UNSIGNED_SHORT_4_4_4_4_REV, false};
-    case D3DFMT_A1R5G5B5: return {GL_RGB5_A1, GL_BGRA, GL_UNSIGNED_SHORT_1_5_5_5_REV, false};
-    case D3DFMT_A8: return {GL_R8, GL_RED, GL_UNSIGNED_BYTE, true};
-    default: return {GL_RGBA8, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, false};
-  }
-}
-
-GLenum BlendFactor(uint32_t b) {
-  switch (b) {
-    case D3DBLEND_ZERO: return GL_ZERO;
-    case D3DBLEND_ONE: return GL_ONE;
-    case D3DBLEND_SRCCOLOR: return GL_SRC_COLOR;
-    case D3DBLEND_INVSRCCOLOR: return GL_ONE_MINUS_SRC_COLOR;
-    case D3DBLEND_SRCALPHA: return GL_SRC_ALPHA;
-    case D3DBLEND_INVSRCALPHA: return GL_ONE_MINUS_SRC_ALPHA;
-    case D3DBLEND_DESTALPHA: return GL_DST_ALPHA;
-    case D3DBLEND_INVDESTALPHA: return GL_ONE_MINUS_DST_ALPHA;
-    case D3DBLEND_DESTCOLOR: return GL_DST_COLOR;
-    case D3DBLEND_INVDESTCOLOR: return GL_ONE_MINUS_DST_COLOR;
-    case D3DBLEND_SRCALPHASAT: return GL_SRC_ALPHA_SATURATE;
-    case D3DBLEND_BLENDFACTOR: return GL_CONSTANT_COLOR;
-    case D3DBLEND_INVBLENDFACTOR: return GL_ONE_MINUS_CONSTANT_COLOR;
-    default: return GL_ONE;
-  }
-}
-
-GLenum BlendEquation(uint32_t op) {
-  switch (op) {
-    case D3DBLENDOP_SUBTRACT: return GL_FUNC_SUBTRACT;
-    case D3DBLENDOP_REVSUBTRACT: return GL_FUNC_REVERSE_SUBTRACT;
-    case D3DBLENDOP_MIN: return GL_MIN;
-    case D3DBLENDOP_MAX: return GL_MAX;
-    default: return GL_FUNC_ADD;
-  }
-}
-
-GLenum CompareFunc(uint32_t f) {
-  static const GLenum k[] = {GL_ALWAYS, GL_NEVER, GL_LESS, GL_EQUAL, GL_LEQUAL, GL_GREATER, GL_NOTEQUAL, GL_GEQUAL,
-                             GL_ALWAYS};
-  return f <= 8 ? k[f] : GL_ALWAYS;
-}
-
-GLenum Address(uint32_t a) {
-  switch (a) {
-    case D3DTADDRESS_MIRROR: return GL_MIRRORED_REPEAT;
-    case D3DTADDRESS_CLAMP: case D3DTADDRESS_BORDER: return GL_CLAMP_TO_EDGE;
-    case D3DTADDRESS_MIRRORONCE: return GL_MIRROR_CLAMP_TO_EDGE;
-    default: return GL_REPEAT;
-  }
-}
-
-GLenum PrimitiveMode(D3DPRIMITIVETYPE t) {
-  switch (t) {
-    case D3DPT_POINTLIST: return GL_POINTS;
-    case D3DPT_LINELIST: return GL_LINES;
-    case D3DPT_LINESTRIP: return GL_LINE_STRIP;
-    case D3DPT_TRIANGLESTRIP: return GL_TRIANGLE_STRIP;
-    case D3DPT_TRIANGLEFAN: return GL_TRIANGLE_FAN;
-    default: return GL_TRIANGLES;
-  }
-}
 
 struct GlTexture : BackendObject {
   GLuint tex = 0, fbo = 0, depth = 0;
@@ -139,13 +68,6 @@ D3DMATRIX Mul(const D3DMATRIX& a, const D3DMATRIX& b) {
       r.m[i][j] = s;
     }
   return r;
-}
-
-void ColorOf(D3DCOLOR c, float out[4]) {
-  out[0] = ((c >> 16) & 255) / 255.0f;
-  out[1] = ((c >> 8) & 255) / 255.0f;
-  out[2] = (c & 255) / 255.0f;
-  out[3] = (c >> 24) / 255.0f;
 }
 
 struct SamplerCache {
@@ -254,7 +176,7 @@ class GlDevice : public DeviceBase {
     InvalidateCache();
     boundFbo_ = bbFbo_;
     if (options_.warmUp && !warmed_) warmUpPending_ = true;
-    return GlError();
+    return TakeGlError();
   }
 
   void OnReleaseBackBuffer() override {
@@ -302,7 +224,7 @@ class GlDevice : public DeviceBase {
     textureBound_.fill(~0u);
     stateDirty_ = true;
     t.backend = std::move(g);
-    return GlError();
+    return TakeGlError();
   }
 
   HRESULT OnCreateBuffer(Buffer& b, bool) override {
@@ -314,7 +236,7 @@ class GlDevice : public DeviceBase {
     b.dirtyBegin = b.dirtyEnd = 0;
     b.backend = std::move(g);
     attribsFor_ = {};
-    return GlError();
+    return TakeGlError();
   }
 
   HRESULT OnClear(uint32_t count, const D3DRECT* rects, uint32_t flags, D3DCOLOR color, float z, uint32_t) override {
@@ -439,7 +361,7 @@ class GlDevice : public DeviceBase {
     viewportDirty_ = true;
     stateDirty_ = true;
     if (options_.swap) options_.swap();
-    return GlError();
+    return TakeGlError();
   }
 
   HRESULT OnGetRenderTargetData(Surface& rt, Surface& dest) override {
@@ -452,7 +374,7 @@ class GlDevice : public DeviceBase {
     const GlFormat f = ToGl(rt.Format());
     glReadPixels(0, 0, static_cast<GLsizei>(rt.Width()), static_cast<GLsizei>(rt.Height()), f.format, f.type,
                  dest.Pixels().data());
-    return GlError();
+    return TakeGlError();
   }
 
   HRESULT OnStretchRect(Surface& src, const RECT& s, Surface& dst, const RECT& d, D3DTEXTUREFILTERTYPE filter) override {
@@ -467,17 +389,10 @@ class GlDevice : public DeviceBase {
                       filter == D3DTEXF_LINEAR ? GL_LINEAR : GL_NEAREST);
     boundFbo_ = ~0u;
     stateDirty_ = true;
-    return GlError();
+    return TakeGlError();
   }
 
  private:
-  static HRESULT GlError() {
-    GLenum e = glGetError(), first = e;
-    while (e != GL_NO_ERROR) e = glGetError();
-    if (first == GL_NO_ERROR) return D3D_OK;
-    return first == GL_OUT_OF_MEMORY ? D3DERR_OUTOFVIDEOMEMORY : D3DERR_INVALIDCALL;
-  }
-
   void InvalidateCache() {
     boundFbo_ = ~0u;
     stateDirty_ = true;
@@ -812,8 +727,8 @@ class GlDevice : public DeviceBase {
     if (it != samplerObjects_.end()) return it->second;
     GLuint id = 0;
     glGenSamplers(1, &id);
-    glSamplerParameteri(id, GL_TEXTURE_WRAP_S, static_cast<GLint>(Address(sc.u)));
-    glSamplerParameteri(id, GL_TEXTURE_WRAP_T, static_cast<GLint>(Address(sc.v)));
+    glSamplerParameteri(id, GL_TEXTURE_WRAP_S, static_cast<GLint>(AddressMode(sc.u)));
+    glSamplerParameteri(id, GL_TEXTURE_WRAP_T, static_cast<GLint>(AddressMode(sc.v)));
     glSamplerParameteri(id, GL_TEXTURE_MAG_FILTER, sc.mag == D3DTEXF_POINT ? GL_NEAREST : GL_LINEAR);
     glSamplerParameteri(id, GL_TEXTURE_MIN_FILTER, sc.min == D3DTEXF_POINT ? GL_NEAREST : GL_LINEAR);
     samplerObjects_.emplace(key, id);
