@@ -10,6 +10,7 @@
 #include "platform/gfx/PixelFormat.h"
 #include "platform/gl/FfpShaders.h"
 #include "platform/gl/GlFormats.h"
+#include "platform/gl/GlVertexInput.h"
 #include "platform/sys/Log.h"
 
 namespace plat::gfx {
@@ -23,13 +24,6 @@ struct GlTexture : BackendObject {
     if (depth) glDeleteRenderbuffers(1, &depth);
     if (fbo) glDeleteFramebuffers(1, &fbo);
     if (tex) glDeleteTextures(1, &tex);
-  }
-};
-
-struct GlBuffer : BackendObject {
-  GLuint id = 0;
-  ~GlBuffer() override {
-    if (id) glDeleteBuffers(1, &id);
   }
 };
 
@@ -74,12 +68,6 @@ struct SamplerCache {
   uint32_t u = 0, v = 0, mag = 0, min = 0;
   bool operator==(const SamplerCache&) const = default;
 };
-struct AttribCache {
-  GLuint vbo = 0;
-  uint32_t fvf = ~0u, offset = 0, stride = 0;
-  bool operator==(const AttribCache&) const = default;
-};
-
 class GlDevice : public DeviceBase {
  public:
   explicit GlDevice(GlDeviceOptions o) : options_(std::move(o)) {
@@ -88,9 +76,6 @@ class GlDevice : public DeviceBase {
     caps_ = StandardCaps(static_cast<uint32_t>(maxTex));
     desktop_ = options_.desktop;
     modeFilter_ = options_.fullScreenSizeOk;
-    glGenVertexArrays(1, &vao_);
-    glBindVertexArray(vao_);
-    glGenBuffers(1, &streamVbo_);
     glDisable(GL_DITHER);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -104,12 +89,10 @@ class GlDevice : public DeviceBase {
     indices_.reset();
     for (auto& [key, p] : programs_) glDeleteProgram(p.id);
     for (auto& [key, id] : samplerObjects_) glDeleteSamplers(1, &id);
-    glDeleteBuffers(1, &streamVbo_);
-    glDeleteVertexArrays(1, &vao_);
     DeleteWindowTarget();
   }
 
-  bool Usable() const { return vao_ != 0; }
+  bool Usable() const { return vertexInput_.Usable(); }
 
   HRESULT CreateDevice(uint32_t adapter, D3DDEVTYPE type, uint32_t flags, D3DPRESENT_PARAMETERS* params) override {
     const HRESULT hr = DeviceBase::CreateDevice(adapter, type, flags, params);
@@ -228,14 +211,7 @@ class GlDevice : public DeviceBase {
   }
 
   HRESULT OnCreateBuffer(Buffer& b, bool) override {
-    auto g = std::make_unique<GlBuffer>();
-    glGenBuffers(1, &g->id);
-    glBindBuffer(GL_ARRAY_BUFFER, g->id);
-    glBufferData(GL_ARRAY_BUFFER, b.Length(), b.Bytes().data(),
-                 (b.Usage() & D3DUSAGE_DYNAMIC) ? GL_STREAM_DRAW : GL_STATIC_DRAW);
-    b.dirtyBegin = b.dirtyEnd = 0;
-    b.backend = std::move(g);
-    attribsFor_ = {};
+    vertexInput_.CreateBuffer(b);
     return TakeGlError();
   }
 
@@ -293,35 +269,7 @@ class GlDevice : public DeviceBase {
     if (stateDirty_) ApplyState();
     if (!program_) return D3DERR_INVALIDCALL;
     UploadTextures();
-    const GLenum mode = PrimitiveMode(d.type);
-    if (d.userVertices) {
-      const size_t bytes = static_cast<size_t>(d.vertexCount) * d.stride;
-      glBindBuffer(GL_ARRAY_BUFFER, streamVbo_);
-      if (bytes > streamSize_) {
-        streamSize_ = std::max<size_t>(bytes, 64 * 1024);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(streamSize_), nullptr, GL_STREAM_DRAW);
-      } else {
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(streamSize_), nullptr, GL_STREAM_DRAW);
-      }
-      glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), d.userVertices);
-      SetAttribs(streamVbo_, d.fvf, 0, d.stride);
-      glDrawArrays(mode, 0, static_cast<GLsizei>(d.vertexCount));
-      return D3D_OK;
-    }
-    auto* vb = static_cast<GlBuffer*>(d.vb->backend.get());
-    Upload(*const_cast<VertexBuffer*>(d.vb), GL_ARRAY_BUFFER);
-    SetAttribs(vb->id, d.fvf, d.vbOffset, d.stride);
-    if (!d.ib) {
-      glDrawArrays(mode, static_cast<GLint>(d.startVertex), static_cast<GLsizei>(d.vertexCount));
-      return D3D_OK;
-    }
-    auto* ib = static_cast<GlBuffer*>(d.ib->backend.get());
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ib->id);
-    Upload(*const_cast<IndexBuffer*>(d.ib), GL_ELEMENT_ARRAY_BUFFER);
-    const bool i32 = d.ib->Format() == D3DFMT_INDEX32;
-    glDrawElementsBaseVertex(mode, static_cast<GLsizei>(d.vertexCount), i32 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT,
-                             reinterpret_cast<const void*>(static_cast<uintptr_t>(d.startIndex) * (i32 ? 4 : 2)),
-                             d.baseVertex);
+    vertexInput_.Draw(d);
     return D3D_OK;
   }
 
@@ -400,7 +348,7 @@ class GlDevice : public DeviceBase {
     blendEnable_ = blendSrc_ = blendDst_ = blendOp_ = depthTest_ = depthWrite_ = depthFunc_ = cull_ = colorMask_ = ~0u;
     textureBound_.fill(~0u);
     samplerState_.fill({});
-    attribsFor_ = {};
+    vertexInput_.ForgetLayout();
   }
 
   GLuint FboOf(Surface& s) {
@@ -753,59 +701,6 @@ class GlDevice : public DeviceBase {
     }
   }
 
-  void Upload(Buffer& b, GLenum target) {
-    if (b.dirtyBegin == b.dirtyEnd) return;
-    auto* g = static_cast<GlBuffer*>(b.backend.get());
-    glBindBuffer(target, g->id);
-    if (b.dirtyBegin == 0 && b.dirtyEnd == b.Length())
-      glBufferData(target, b.Length(), b.Bytes().data(),
-                   (b.Usage() & D3DUSAGE_DYNAMIC) ? GL_STREAM_DRAW : GL_STATIC_DRAW);
-    else
-      glBufferSubData(target, b.dirtyBegin, b.dirtyEnd - b.dirtyBegin, b.Bytes().data() + b.dirtyBegin);
-    b.dirtyBegin = b.dirtyEnd = 0;
-  }
-
-  void SetAttribs(GLuint vbo, uint32_t fvf, uint32_t offset, uint32_t stride) {
-    const AttribCache want{vbo, fvf, offset, stride};
-    if (attribsFor_ == want) return;
-    attribsFor_ = want;
-    glBindBuffer(GL_ARRAY_BUFFER, vbo);
-    uintptr_t at = offset;
-    auto ptr = [&at] { return reinterpret_cast<const void*>(at); };
-    for (GLuint i = 0; i < 12; ++i) glDisableVertexAttribArray(i);
-    const uint32_t pos = fvf & D3DFVF_POSITION_MASK;
-    glEnableVertexAttribArray(0);
-    if (pos == D3DFVF_XYZRHW) {
-      glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(stride), ptr());
-      at += 16;
-    } else {
-      glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(stride), ptr());
-      at += 12;
-    }
-    if (fvf & D3DFVF_NORMAL) {
-      glEnableVertexAttribArray(1);
-      glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(stride), ptr());
-      at += 12;
-    }
-    if (fvf & D3DFVF_PSIZE) at += 4;
-    if (fvf & D3DFVF_DIFFUSE) {
-      glEnableVertexAttribArray(2);
-      glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, static_cast<GLsizei>(stride), ptr());
-      at += 4;
-    }
-    if (fvf & D3DFVF_SPECULAR) {
-      glEnableVertexAttribArray(3);
-      glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, static_cast<GLsizei>(stride), ptr());
-      at += 4;
-    }
-    const uint32_t sets = std::min<uint32_t>((fvf & D3DFVF_TEXCOUNT_MASK) >> D3DFVF_TEXCOUNT_SHIFT, 4);
-    for (GLuint i = 0; i < sets; ++i) {
-      glEnableVertexAttribArray(4 + i);
-      glVertexAttribPointer(4 + i, 2, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(stride), ptr());
-      at += 8;
-    }
-  }
-
   // Compiles the sprite pass variants and draws each once, off screen, so the shader
   // compiler's first-use cost is paid at start-up rather than in play.
   void WarmUp() {
@@ -895,8 +790,7 @@ class GlDevice : public DeviceBase {
 
 
   GlDeviceOptions options_;
-  GLuint vao_ = 0, streamVbo_ = 0;
-  size_t streamSize_ = 0;
+  GlVertexInput vertexInput_;
   std::unordered_map<uint32_t, GLuint> samplerObjects_;
   GLuint bbFbo_ = 0, bbTex_ = 0, depthRb_ = 0;
   bool hasDepth_ = false;
@@ -910,7 +804,6 @@ class GlDevice : public DeviceBase {
   uint32_t depthTest_ = ~0u, depthWrite_ = ~0u, depthFunc_ = ~0u, cull_ = ~0u, colorMask_ = ~0u;
   std::array<GLuint, 4> textureBound_{};
   std::array<SamplerCache, 4> samplerState_{};
-  AttribCache attribsFor_;
   std::unordered_map<FfpKey, Program, gl::FfpKeyHash> programs_;
   const Program* program_ = nullptr;
   GLuint currentProgram_ = 0;
