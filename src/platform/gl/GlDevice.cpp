@@ -10,6 +10,7 @@
 #include "platform/gfx/PixelFormat.h"
 #include "platform/gl/FfpShaders.h"
 #include "platform/gl/GlFormats.h"
+#include "platform/gl/GlTextures.h"
 #include "platform/gl/GlVertexInput.h"
 #include "platform/sys/Log.h"
 
@@ -17,15 +18,6 @@ namespace plat::gfx {
 namespace {
 
 using gl::FfpKey;
-
-struct GlTexture : BackendObject {
-  GLuint tex = 0, fbo = 0, depth = 0;
-  ~GlTexture() override {
-    if (depth) glDeleteRenderbuffers(1, &depth);
-    if (fbo) glDeleteFramebuffers(1, &fbo);
-    if (tex) glDeleteTextures(1, &tex);
-  }
-};
 
 struct Program {
   GLuint id = 0;
@@ -64,10 +56,6 @@ D3DMATRIX Mul(const D3DMATRIX& a, const D3DMATRIX& b) {
   return r;
 }
 
-struct SamplerCache {
-  uint32_t u = 0, v = 0, mag = 0, min = 0;
-  bool operator==(const SamplerCache&) const = default;
-};
 class GlDevice : public DeviceBase {
  public:
   explicit GlDevice(GlDeviceOptions o) : options_(std::move(o)) {
@@ -88,7 +76,6 @@ class GlDevice : public DeviceBase {
     stream_.reset();
     indices_.reset();
     for (auto& [key, p] : programs_) glDeleteProgram(p.id);
-    for (auto& [key, id] : samplerObjects_) glDeleteSamplers(1, &id);
     DeleteWindowTarget();
   }
 
@@ -171,18 +158,7 @@ class GlDevice : public DeviceBase {
   }
 
   HRESULT OnCreateTexture(Texture& t) override {
-    auto g = std::make_unique<GlTexture>();
-    const GlFormat f = ToGl(t.Format());
-    glGenTextures(1, &g->tex);
-    glBindTexture(GL_TEXTURE_2D, g->tex);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-    if (f.alphaOnly) {
-      const GLint swizzle[] = {GL_ZERO, GL_ZERO, GL_ZERO, GL_RED};
-      glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
-    }
-    glTexImage2D(GL_TEXTURE_2D, 0, f.internal, static_cast<GLsizei>(t.Width()), static_cast<GLsizei>(t.Height()), 0,
-                 f.format, f.type, t.IsRenderTarget() ? nullptr : t.Pixels().data());
-    t.dirty = false;
+    auto g = glTextures_.Create(t);
     if (t.IsRenderTarget()) {
       glGenFramebuffers(1, &g->fbo);
       glBindFramebuffer(GL_FRAMEBUFFER, g->fbo);
@@ -203,8 +179,6 @@ class GlDevice : public DeviceBase {
       InvalidateCache();
       boundFbo_ = g->fbo;
     }
-    // Making the texture changed the active unit's binding: rebind before the next draw.
-    textureBound_.fill(~0u);
     stateDirty_ = true;
     t.backend = std::move(g);
     return TakeGlError();
@@ -268,7 +242,7 @@ class GlDevice : public DeviceBase {
     if (!BindTarget()) return D3DERR_INVALIDCALL;
     if (stateDirty_) ApplyState();
     if (!program_) return D3DERR_INVALIDCALL;
-    UploadTextures();
+    glTextures_.UploadChanged(textures_);
     vertexInput_.Draw(d);
     return D3D_OK;
   }
@@ -346,8 +320,7 @@ class GlDevice : public DeviceBase {
     stateDirty_ = true;
     viewportDirty_ = true;
     blendEnable_ = blendSrc_ = blendDst_ = blendOp_ = depthTest_ = depthWrite_ = depthFunc_ = cull_ = colorMask_ = ~0u;
-    textureBound_.fill(~0u);
-    samplerState_.fill({});
+    glTextures_.ForgetAll();
     vertexInput_.ForgetLayout();
   }
 
@@ -612,22 +585,7 @@ class GlDevice : public DeviceBase {
     }
     valid = true;
 
-    // Textures and samplers.
-    for (uint32_t s = 0; s < 4; ++s) {
-      const Texture* t = s < key.stageCount ? textures_[s].get() : nullptr;
-      const GLuint id = t && t->backend ? static_cast<GlTexture*>(t->backend.get())->tex : 0;
-      if (textureBound_[s] != id) {
-        glActiveTexture(GL_TEXTURE0 + s);
-        glBindTexture(GL_TEXTURE_2D, id);
-        textureBound_[s] = id;
-      }
-      const SamplerCache sc{ss_[s][D3DSAMP_ADDRESSU], ss_[s][D3DSAMP_ADDRESSV], ss_[s][D3DSAMP_MAGFILTER],
-                            ss_[s][D3DSAMP_MINFILTER]};
-      if (!(samplerState_[s] == sc)) {
-        samplerState_[s] = sc;
-        glBindSampler(s, SamplerFor(sc));
-      }
-    }
+    glTextures_.Bind(textures_, key.stageCount, ss_);
   }
 
   // Enabled lights in view space, the material and the global ambient colour.
@@ -665,40 +623,6 @@ class GlDevice : public DeviceBase {
     float ga[4];
     ColorOf(rs_[D3DRS_AMBIENT], ga);
     glUniform4fv(p.globalAmb, 1, ga);
-  }
-
-  // One immutable sampler object per combination: changing a sampler object while earlier
-  // draws are still being rasterised proved unreliable on the software rasterizer.
-  GLuint SamplerFor(const SamplerCache& sc) {
-    const uint32_t key = (sc.u & 15) | (sc.v & 15) << 4 | (sc.mag & 15) << 8 | (sc.min & 15) << 12;
-    auto it = samplerObjects_.find(key);
-    if (it != samplerObjects_.end()) return it->second;
-    GLuint id = 0;
-    glGenSamplers(1, &id);
-    glSamplerParameteri(id, GL_TEXTURE_WRAP_S, static_cast<GLint>(AddressMode(sc.u)));
-    glSamplerParameteri(id, GL_TEXTURE_WRAP_T, static_cast<GLint>(AddressMode(sc.v)));
-    glSamplerParameteri(id, GL_TEXTURE_MAG_FILTER, sc.mag == D3DTEXF_POINT ? GL_NEAREST : GL_LINEAR);
-    glSamplerParameteri(id, GL_TEXTURE_MIN_FILTER, sc.min == D3DTEXF_POINT ? GL_NEAREST : GL_LINEAR);
-    samplerObjects_.emplace(key, id);
-    return id;
-  }
-
-  void UploadTextures() {
-    for (uint32_t s = 0; s < 4; ++s) {
-      Texture* t = textures_[s].get();
-      if (!t || !t->dirty || t->IsRenderTarget() || !t->backend) continue;
-      const RECT& r = t->dirtyRect;
-      const GlFormat f = ToGl(t->Format());
-      glActiveTexture(GL_TEXTURE0 + s);
-      glBindTexture(GL_TEXTURE_2D, static_cast<GlTexture*>(t->backend.get())->tex);
-      textureBound_[s] = static_cast<GlTexture*>(t->backend.get())->tex;
-      glPixelStorei(GL_UNPACK_ROW_LENGTH, static_cast<GLint>(t->Width()));
-      const size_t offset = static_cast<size_t>(r.top) * t->Pitch() + r.left * BytesPerPixel(t->Format());
-      glTexSubImage2D(GL_TEXTURE_2D, 0, r.left, r.top, r.right - r.left, r.bottom - r.top, f.format, f.type,
-                      t->Pixels().data() + offset);
-      glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-      t->dirty = false;
-    }
   }
 
   // Compiles the sprite pass variants and draws each once, off screen, so the shader
@@ -777,7 +701,7 @@ class GlDevice : public DeviceBase {
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, windowTex_, 0);
     windowW_ = w;
     windowH_ = h;
-    textureBound_.fill(~0u);
+    glTextures_.ForgetTextures();
     stateDirty_ = true;
     boundFbo_ = ~0u;
   }
@@ -791,7 +715,7 @@ class GlDevice : public DeviceBase {
 
   GlDeviceOptions options_;
   GlVertexInput vertexInput_;
-  std::unordered_map<uint32_t, GLuint> samplerObjects_;
+  GlTextures glTextures_;
   GLuint bbFbo_ = 0, bbTex_ = 0, depthRb_ = 0;
   bool hasDepth_ = false;
   GLuint windowFbo_ = 0, windowTex_ = 0;
@@ -802,8 +726,6 @@ class GlDevice : public DeviceBase {
   bool warmUpPending_ = false, warmed_ = false;
   uint32_t blendEnable_ = ~0u, blendSrc_ = ~0u, blendDst_ = ~0u, blendOp_ = ~0u;
   uint32_t depthTest_ = ~0u, depthWrite_ = ~0u, depthFunc_ = ~0u, cull_ = ~0u, colorMask_ = ~0u;
-  std::array<GLuint, 4> textureBound_{};
-  std::array<SamplerCache, 4> samplerState_{};
   std::unordered_map<FfpKey, Program, gl::FfpKeyHash> programs_;
   const Program* program_ = nullptr;
   GLuint currentProgram_ = 0;
