@@ -10,6 +10,7 @@
 #include "platform/gfx/PixelFormat.h"
 #include "platform/gl/FfpShaders.h"
 #include "platform/gl/GlFormats.h"
+#include "platform/gl/GlStateCache.h"
 #include "platform/gl/GlTextures.h"
 #include "platform/gl/GlVertexInput.h"
 #include "platform/sys/Log.h"
@@ -144,7 +145,7 @@ class GlDevice : public DeviceBase {
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     InvalidateCache();
-    boundFbo_ = bbFbo_;
+    state_.NoteFramebuffer(bbFbo_);
     if (options_.warmUp && !warmed_) warmUpPending_ = true;
     return TakeGlError();
   }
@@ -154,7 +155,7 @@ class GlDevice : public DeviceBase {
     if (bbTex_) glDeleteTextures(1, &bbTex_);
     if (depthRb_) glDeleteRenderbuffers(1, &depthRb_);
     bbFbo_ = bbTex_ = depthRb_ = 0;
-    boundFbo_ = 0;
+    state_.NoteFramebuffer(0);
   }
 
   HRESULT OnCreateTexture(Texture& t) override {
@@ -177,7 +178,7 @@ class GlDevice : public DeviceBase {
       glClearColor(0, 0, 0, 0);
       glClear(GL_COLOR_BUFFER_BIT);
       InvalidateCache();
-      boundFbo_ = g->fbo;
+      state_.NoteFramebuffer(g->fbo);
     }
     stateDirty_ = true;
     t.backend = std::move(g);
@@ -196,14 +197,12 @@ class GlDevice : public DeviceBase {
       float c[4];
       ColorOf(color, c);
       glClearColor(c[0], c[1], c[2], c[3]);
-      glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-      colorMask_ = 0xF;
+      state_.OpenColorMask();
       mask |= GL_COLOR_BUFFER_BIT;
     }
     if ((flags & D3DCLEAR_ZBUFFER) && TargetHasDepth()) {
       glClearDepth(z);
-      glDepthMask(GL_TRUE);
-      depthWrite_ = 1;
+      state_.OpenDepthMask();
       mask |= GL_DEPTH_BUFFER_BIT;
     }
     const D3DVIEWPORT9& vp = viewport_;
@@ -268,8 +267,7 @@ class GlDevice : public DeviceBase {
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, bbFbo_);
     glDisable(GL_SCISSOR_TEST);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    colorMask_ = 0xF;
+    state_.OpenColorMask();
     glViewport(0, 0, w, h);
     if (vw != w || vh != h) {  // black bars
       glClearColor(0, 0, 0, 1);
@@ -279,8 +277,8 @@ class GlDevice : public DeviceBase {
     // Row 0 of the back buffer is the top: flip into the window's bottom-up order.
     glBlitFramebuffer(0, 0, static_cast<GLint>(p.BackBufferWidth), static_cast<GLint>(p.BackBufferHeight), x0,
                       y0 + vh, x0 + vw, y0, GL_COLOR_BUFFER_BIT, exact ? GL_NEAREST : GL_LINEAR);
-    boundFbo_ = ~0u;
-    viewportDirty_ = true;
+    state_.ForgetFramebuffer();
+    state_.ForgetViewport();
     stateDirty_ = true;
     if (options_.swap) options_.swap();
     return TakeGlError();
@@ -305,21 +303,18 @@ class GlDevice : public DeviceBase {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
     glDisable(GL_SCISSOR_TEST);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    colorMask_ = 0xF;
+    state_.OpenColorMask();
     glBlitFramebuffer(s.left, s.top, s.right, s.bottom, d.left, d.top, d.right, d.bottom, GL_COLOR_BUFFER_BIT,
                       filter == D3DTEXF_LINEAR ? GL_LINEAR : GL_NEAREST);
-    boundFbo_ = ~0u;
+    state_.ForgetFramebuffer();
     stateDirty_ = true;
     return TakeGlError();
   }
 
  private:
   void InvalidateCache() {
-    boundFbo_ = ~0u;
+    state_.Invalidate();
     stateDirty_ = true;
-    viewportDirty_ = true;
-    blendEnable_ = blendSrc_ = blendDst_ = blendOp_ = depthTest_ = depthWrite_ = depthFunc_ = cull_ = colorMask_ = ~0u;
     glTextures_.ForgetAll();
     vertexInput_.ForgetLayout();
   }
@@ -344,30 +339,10 @@ class GlDevice : public DeviceBase {
     if (!rt) return false;
     const GLuint fbo = FboOf(*rt);
     if (!fbo) return false;
-    if (fbo != boundFbo_) {
-      glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-      boundFbo_ = fbo;
-      viewportDirty_ = true;
-    }
-    if (viewportDirty_ || lastViewport_.X != viewport_.X || lastViewport_.Y != viewport_.Y ||
-        lastViewport_.Width != viewport_.Width || lastViewport_.Height != viewport_.Height ||
-        lastViewport_.MinZ != viewport_.MinZ || lastViewport_.MaxZ != viewport_.MaxZ) {
-      glViewport(static_cast<GLint>(viewport_.X), static_cast<GLint>(viewport_.Y),
-                 static_cast<GLsizei>(viewport_.Width), static_cast<GLsizei>(viewport_.Height));
-      glDepthRange(viewport_.MinZ, viewport_.MaxZ);
-      lastViewport_ = viewport_;
-      viewportDirty_ = false;
-      stateDirty_ = true;  // the pixel mapping uniform follows the viewport
-    }
+    state_.BindFramebuffer(fbo);
+    // The pixel mapping uniform follows the viewport.
+    if (state_.SetViewport(viewport_)) stateDirty_ = true;
     return true;
-  }
-
-  template <typename Apply>
-  static void SetCached(uint32_t& cache, uint32_t value, Apply apply) {
-    if (cache != value) {
-      cache = value;
-      apply();
-    }
   }
 
   FfpKey MakeKey() const {
@@ -495,34 +470,7 @@ class GlDevice : public DeviceBase {
 
   void ApplyState() {
     stateDirty_ = false;
-    // Fixed-function state.
-    SetCached(blendEnable_, rs_[D3DRS_ALPHABLENDENABLE] ? 1 : 0,
-              [&] { rs_[D3DRS_ALPHABLENDENABLE] ? glEnable(GL_BLEND) : glDisable(GL_BLEND); });
-    if (rs_[D3DRS_ALPHABLENDENABLE]) {
-      // One factor pair for colour and alpha, as without separate alpha blending.
-      if (blendSrc_ != rs_[D3DRS_SRCBLEND] || blendDst_ != rs_[D3DRS_DESTBLEND]) {
-        blendSrc_ = rs_[D3DRS_SRCBLEND];
-        blendDst_ = rs_[D3DRS_DESTBLEND];
-        glBlendFunc(BlendFactor(blendSrc_), BlendFactor(blendDst_));
-      }
-      SetCached(blendOp_, rs_[D3DRS_BLENDOP], [&] { glBlendEquation(BlendEquation(blendOp_)); });
-    }
-    const bool depth = rs_[D3DRS_ZENABLE] && TargetHasDepth();
-    SetCached(depthTest_, depth ? 1 : 0, [&] { depth ? glEnable(GL_DEPTH_TEST) : glDisable(GL_DEPTH_TEST); });
-    SetCached(depthWrite_, rs_[D3DRS_ZWRITEENABLE] ? 1 : 0, [&] { glDepthMask(depthWrite_ ? GL_TRUE : GL_FALSE); });
-    SetCached(depthFunc_, rs_[D3DRS_ZFUNC], [&] { glDepthFunc(CompareFunc(depthFunc_)); });
-    SetCached(cull_, rs_[D3DRS_CULLMODE], [&] {
-      if (cull_ == D3DCULL_NONE) {
-        glDisable(GL_CULL_FACE);
-      } else {
-        glEnable(GL_CULL_FACE);
-        glCullFace(GL_BACK);
-        glFrontFace(cull_ == D3DCULL_CW ? GL_CW : GL_CCW);
-      }
-    });
-    SetCached(colorMask_, rs_[D3DRS_COLORWRITEENABLE] & 0xF, [&] {
-      glColorMask((colorMask_ & 1) != 0, (colorMask_ & 2) != 0, (colorMask_ & 4) != 0, (colorMask_ & 8) != 0);
-    });
+    state_.Apply(rs_, TargetHasDepth());
 
     // Program and its uniforms.
     const FfpKey key = MakeKey();
@@ -703,7 +651,7 @@ class GlDevice : public DeviceBase {
     windowH_ = h;
     glTextures_.ForgetTextures();
     stateDirty_ = true;
-    boundFbo_ = ~0u;
+    state_.ForgetFramebuffer();
   }
 
   void DeleteWindowTarget() {
@@ -714,18 +662,15 @@ class GlDevice : public DeviceBase {
 
 
   GlDeviceOptions options_;
+  GlStateCache state_;
   GlVertexInput vertexInput_;
   GlTextures glTextures_;
   GLuint bbFbo_ = 0, bbTex_ = 0, depthRb_ = 0;
   bool hasDepth_ = false;
   GLuint windowFbo_ = 0, windowTex_ = 0;
   int windowW_ = 0, windowH_ = 0;
-  GLuint boundFbo_ = ~0u;
-  D3DVIEWPORT9 lastViewport_;
-  bool viewportDirty_ = true, stateDirty_ = true;
+  bool stateDirty_ = true;
   bool warmUpPending_ = false, warmed_ = false;
-  uint32_t blendEnable_ = ~0u, blendSrc_ = ~0u, blendDst_ = ~0u, blendOp_ = ~0u;
-  uint32_t depthTest_ = ~0u, depthWrite_ = ~0u, depthFunc_ = ~0u, cull_ = ~0u, colorMask_ = ~0u;
   std::unordered_map<FfpKey, Program, gl::FfpKeyHash> programs_;
   const Program* program_ = nullptr;
   GLuint currentProgram_ = 0;
