@@ -10,6 +10,7 @@
 #include "platform/gfx/PixelFormat.h"
 #include "platform/gl/FfpShaders.h"
 #include "platform/gl/GlFormats.h"
+#include "platform/gl/GlRenderTargets.h"
 #include "platform/gl/GlStateCache.h"
 #include "platform/gl/GlTextures.h"
 #include "platform/gl/GlVertexInput.h"
@@ -77,7 +78,6 @@ class GlDevice : public DeviceBase {
     stream_.reset();
     indices_.reset();
     for (auto& [key, p] : programs_) glDeleteProgram(p.id);
-    DeleteWindowTarget();
   }
 
   bool Usable() const { return vertexInput_.Usable(); }
@@ -99,84 +99,31 @@ class GlDevice : public DeviceBase {
     return D3D_OK;
   }
 
-  std::vector<uint32_t> ReadWindow(int* w, int* h) {
-    std::vector<uint32_t> px;
-    if (!windowFbo_) return px;
-    px.resize(static_cast<size_t>(windowW_) * windowH_);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, windowFbo_);
-    glFinish();
-    glReadPixels(0, 0, windowW_, windowH_, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, px.data());
-    // The window is shown upright, so its bottom row comes first in GL's order.
-    for (int y = 0; y < windowH_ / 2; ++y)
-      std::swap_ranges(px.begin() + static_cast<ptrdiff_t>(y) * windowW_,
-                       px.begin() + static_cast<ptrdiff_t>(y + 1) * windowW_,
-                       px.begin() + static_cast<ptrdiff_t>(windowH_ - 1 - y) * windowW_);
-    *w = windowW_;
-    *h = windowH_;
-    return px;
-  }
+  std::vector<uint32_t> ReadWindow(int* w, int* h) { return targets_.ReadWindow(w, h); }
 
  protected:
   HRESULT OnCreateBackBuffer(const D3DPRESENT_PARAMETERS& p) override {
-    const GlFormat f = ToGl(p.BackBufferFormat);
-    glGenTextures(1, &bbTex_);
-    glBindTexture(GL_TEXTURE_2D, bbTex_);
-    glTexImage2D(GL_TEXTURE_2D, 0, f.internal, static_cast<GLsizei>(p.BackBufferWidth),
-                 static_cast<GLsizei>(p.BackBufferHeight), 0, f.format, f.type, nullptr);
-    glGenRenderbuffers(1, &depthRb_);
-    glBindRenderbuffer(GL_RENDERBUFFER, depthRb_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, static_cast<GLsizei>(p.BackBufferWidth),
-                          static_cast<GLsizei>(p.BackBufferHeight));
-    glGenFramebuffers(1, &bbFbo_);
-    glBindFramebuffer(GL_FRAMEBUFFER, bbFbo_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, bbTex_, 0);
-    if (p.EnableAutoDepthStencil)
-      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthRb_);
-    hasDepth_ = p.EnableAutoDepthStencil;
+    targets_.CreateBackBuffer(p);
     if (options_.swapInterval) options_.swapInterval(p.PresentationInterval == D3DPRESENT_INTERVAL_IMMEDIATE ? 0 : 1);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    if (!targets_.ClearNewBackBuffer()) {
       OnReleaseBackBuffer();
       return D3DERR_NOTAVAILABLE;
     }
-    glDisable(GL_SCISSOR_TEST);
-    glClearColor(0, 0, 0, 1);
-    glClearDepth(1.0);
-    glDepthMask(GL_TRUE);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     InvalidateCache();
-    state_.NoteFramebuffer(bbFbo_);
+    state_.NoteFramebuffer(targets_.BackBufferFbo());
     if (options_.warmUp && !warmed_) warmUpPending_ = true;
     return TakeGlError();
   }
 
   void OnReleaseBackBuffer() override {
-    if (bbFbo_) glDeleteFramebuffers(1, &bbFbo_);
-    if (bbTex_) glDeleteTextures(1, &bbTex_);
-    if (depthRb_) glDeleteRenderbuffers(1, &depthRb_);
-    bbFbo_ = bbTex_ = depthRb_ = 0;
+    targets_.ReleaseBackBuffer();
     state_.NoteFramebuffer(0);
   }
 
   HRESULT OnCreateTexture(Texture& t) override {
     auto g = glTextures_.Create(t);
     if (t.IsRenderTarget()) {
-      glGenFramebuffers(1, &g->fbo);
-      glBindFramebuffer(GL_FRAMEBUFFER, g->fbo);
-      glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, g->tex, 0);
-      if (hasDepth_) {
-        // Our targets carry their own depth buffer where the original shared the device's;
-        // scenes clear it before use, so nothing can tell the difference.
-        glGenRenderbuffers(1, &g->depth);
-        glBindRenderbuffer(GL_RENDERBUFFER, g->depth);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, static_cast<GLsizei>(t.Width()),
-                              static_cast<GLsizei>(t.Height()));
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, g->depth);
-      }
-      glDisable(GL_SCISSOR_TEST);
-      glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-      glClearColor(0, 0, 0, 0);
-      glClear(GL_COLOR_BUFFER_BIT);
+      targets_.AttachFramebuffer(*g, t.Width(), t.Height());
       InvalidateCache();
       state_.NoteFramebuffer(g->fbo);
     }
@@ -205,31 +152,7 @@ class GlDevice : public DeviceBase {
       state_.OpenDepthMask();
       mask |= GL_DEPTH_BUFFER_BIT;
     }
-    const D3DVIEWPORT9& vp = viewport_;
-    auto clearRect = [&](int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
-      x1 = std::max<int32_t>(x1, static_cast<int32_t>(vp.X));
-      y1 = std::max<int32_t>(y1, static_cast<int32_t>(vp.Y));
-      x2 = std::min<int32_t>(x2, static_cast<int32_t>(vp.X + vp.Width));
-      y2 = std::min<int32_t>(y2, static_cast<int32_t>(vp.Y + vp.Height));
-      if (x1 >= x2 || y1 >= y2) return;
-      const Surface* rt = CurrentTarget();
-      const bool whole = x1 == 0 && y1 == 0 && x2 == static_cast<int32_t>(rt->Width()) &&
-                         y2 == static_cast<int32_t>(rt->Height());
-      if (whole) {
-        glDisable(GL_SCISSOR_TEST);
-      } else {
-        glEnable(GL_SCISSOR_TEST);
-        glScissor(x1, y1, x2 - x1, y2 - y1);
-      }
-      glClear(mask);
-    };
-    if (mask) {
-      if (count == 0)
-        clearRect(0, 0, INT32_MAX, INT32_MAX);
-      else
-        for (uint32_t i = 0; i < count; ++i) clearRect(rects[i].x1, rects[i].y1, rects[i].x2, rects[i].y2);
-    }
-    glDisable(GL_SCISSOR_TEST);
+    targets_.ClearRects(mask, count, rects, viewport_, *CurrentTarget());
     stateDirty_ = true;  // the write masks were opened for the clear
     return D3D_OK;
   }
@@ -248,65 +171,26 @@ class GlDevice : public DeviceBase {
 
   HRESULT OnPresent() override {
     int w = options_.headlessWidth, h = options_.headlessHeight;
-    GLuint target = 0;
-    if (options_.drawableSize) {
+    GLuint window = 0;
+    if (options_.drawableSize)
       options_.drawableSize(w, h);
-    } else {
-      EnsureWindowTarget(w, h);
-      target = windowFbo_;
-    }
+    else
+      window = HeadlessWindow(w, h);
     if (w <= 0 || h <= 0) return D3D_OK;
     const auto& p = PresentParameters();
-    // The largest 4:3 rectangle that fits, centred; the rest stays black.
-    int vw = w, vh = h;
-    if (static_cast<int64_t>(w) * 3 > static_cast<int64_t>(h) * 4)
-      vw = h * 4 / 3;
-    else
-      vh = w * 3 / 4;
-    const int x0 = (w - vw) / 2, y0 = (h - vh) / 2;
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, bbFbo_);
-    glDisable(GL_SCISSOR_TEST);
-    state_.OpenColorMask();
-    glViewport(0, 0, w, h);
-    if (vw != w || vh != h) {  // black bars
-      glClearColor(0, 0, 0, 1);
-      glClear(GL_COLOR_BUFFER_BIT);
-    }
-    const bool exact = vw % static_cast<int>(p.BackBufferWidth) == 0 && vh % static_cast<int>(p.BackBufferHeight) == 0;
-    // Row 0 of the back buffer is the top: flip into the window's bottom-up order.
-    glBlitFramebuffer(0, 0, static_cast<GLint>(p.BackBufferWidth), static_cast<GLint>(p.BackBufferHeight), x0,
-                      y0 + vh, x0 + vw, y0, GL_COLOR_BUFFER_BIT, exact ? GL_NEAREST : GL_LINEAR);
-    state_.ForgetFramebuffer();
-    state_.ForgetViewport();
+    targets_.ShowBackBuffer(window, w, h, p.BackBufferWidth, p.BackBufferHeight);
     stateDirty_ = true;
     if (options_.swap) options_.swap();
     return TakeGlError();
   }
 
   HRESULT OnGetRenderTargetData(Surface& rt, Surface& dest) override {
-    const GLuint fbo = FboOf(rt);
-    if (!fbo) return D3DERR_INVALIDCALL;
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
-    // Wait for every queued draw: the software rasterizer was seen to hand back rows it had
-    // not finished writing when read without this.
-    glFinish();
-    const GlFormat f = ToGl(rt.Format());
-    glReadPixels(0, 0, static_cast<GLsizei>(rt.Width()), static_cast<GLsizei>(rt.Height()), f.format, f.type,
-                 dest.Pixels().data());
+    if (!targets_.Read(rt, dest)) return D3DERR_INVALIDCALL;
     return TakeGlError();
   }
 
   HRESULT OnStretchRect(Surface& src, const RECT& s, Surface& dst, const RECT& d, D3DTEXTUREFILTERTYPE filter) override {
-    const GLuint from = FboOf(src), to = FboOf(dst);
-    if (!from || !to) return D3DERR_INVALIDCALL;
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
-    glDisable(GL_SCISSOR_TEST);
-    state_.OpenColorMask();
-    glBlitFramebuffer(s.left, s.top, s.right, s.bottom, d.left, d.top, d.right, d.bottom, GL_COLOR_BUFFER_BIT,
-                      filter == D3DTEXF_LINEAR ? GL_LINEAR : GL_NEAREST);
-    state_.ForgetFramebuffer();
+    if (!targets_.Copy(src, s, dst, d, filter)) return D3DERR_INVALIDCALL;
     stateDirty_ = true;
     return TakeGlError();
   }
@@ -319,25 +203,15 @@ class GlDevice : public DeviceBase {
     vertexInput_.ForgetLayout();
   }
 
-  GLuint FboOf(Surface& s) {
-    if (s.GetKind() == Surface::Kind::BackBuffer) return bbFbo_;
-    Texture* t = s.OwnerTexture();
-    if (!t || !t->backend) return 0;
-    return static_cast<GlTexture*>(t->backend.get())->fbo;
-  }
-
   bool TargetHasDepth() const {
     const Surface* rt = CurrentTarget();
-    if (!rt) return false;
-    if (rt->GetKind() == Surface::Kind::BackBuffer) return hasDepth_;
-    const Texture* t = rt->OwnerTexture();
-    return t && t->backend && static_cast<const GlTexture*>(t->backend.get())->depth != 0;
+    return rt && targets_.HasDepth(*rt);
   }
 
   bool BindTarget() {
     Surface* rt = CurrentTarget();
     if (!rt) return false;
-    const GLuint fbo = FboOf(*rt);
+    const GLuint fbo = targets_.FboOf(*rt);
     if (!fbo) return false;
     state_.BindFramebuffer(fbo);
     // The pixel mapping uniform follows the viewport.
@@ -638,37 +512,20 @@ class GlDevice : public DeviceBase {
     stateDirty_ = true;
   }
 
-  void EnsureWindowTarget(int w, int h) {
-    if (windowFbo_ && windowW_ == w && windowH_ == h) return;
-    DeleteWindowTarget();
-    glGenTextures(1, &windowTex_);
-    glBindTexture(GL_TEXTURE_2D, windowTex_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
-    glGenFramebuffers(1, &windowFbo_);
-    glBindFramebuffer(GL_FRAMEBUFFER, windowFbo_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, windowTex_, 0);
-    windowW_ = w;
-    windowH_ = h;
-    glTextures_.ForgetTextures();
-    stateDirty_ = true;
-    state_.ForgetFramebuffer();
+  // The headless window, made anew when its size changed.
+  GLuint HeadlessWindow(int w, int h) {
+    if (targets_.EnsureWindow(w, h)) {
+      glTextures_.ForgetTextures();
+      stateDirty_ = true;
+    }
+    return targets_.WindowFbo();
   }
-
-  void DeleteWindowTarget() {
-    if (windowFbo_) glDeleteFramebuffers(1, &windowFbo_);
-    if (windowTex_) glDeleteTextures(1, &windowTex_);
-    windowFbo_ = windowTex_ = 0;
-  }
-
 
   GlDeviceOptions options_;
   GlStateCache state_;
   GlVertexInput vertexInput_;
   GlTextures glTextures_;
-  GLuint bbFbo_ = 0, bbTex_ = 0, depthRb_ = 0;
-  bool hasDepth_ = false;
-  GLuint windowFbo_ = 0, windowTex_ = 0;
-  int windowW_ = 0, windowH_ = 0;
+  GlRenderTargets targets_{state_};
   bool stateDirty_ = true;
   bool warmUpPending_ = false, warmed_ = false;
   std::unordered_map<FfpKey, Program, gl::FfpKeyHash> programs_;
