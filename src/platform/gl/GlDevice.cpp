@@ -2,13 +2,9 @@
 
 #include <epoxy/gl.h>
 
-#include <cmath>
-#include <cstring>
-#include <unordered_map>
+#include <string>
 
 #include "platform/gfx/DeviceBase.h"
-#include "platform/gfx/PixelFormat.h"
-#include "platform/gl/FfpShaders.h"
 #include "platform/gl/GlFormats.h"
 #include "platform/gl/GlProgramCache.h"
 #include "platform/gl/GlRenderTargets.h"
@@ -16,13 +12,14 @@
 #include "platform/gl/GlTextures.h"
 #include "platform/gl/GlUniforms.h"
 #include "platform/gl/GlVertexInput.h"
-#include "platform/sys/Log.h"
 
 namespace plat::gfx {
 namespace {
 
 using gl::FfpKey;
 
+// The device on OpenGL: ties the state cache, shader variants, textures, framebuffers and
+// vertex input to the device interface.
 class GlDevice : public DeviceBase {
  public:
   explicit GlDevice(GlDeviceOptions o) : options_(std::move(o)) {
@@ -203,12 +200,6 @@ class GlDevice : public DeviceBase {
   void WarmUp() {
     warmUpPending_ = false;
     warmed_ = true;
-    struct V {
-      float x, y, z, rhw;
-      uint32_t diffuse, specular;
-      float u0, v0, u1, v1;
-    };
-    const V tri[3] = {};
     const auto saveRs = rs_;
     const auto saveTss = tss_;
     const auto saveTex = textures_;
@@ -217,50 +208,63 @@ class GlDevice : public DeviceBase {
     if (Failed(DeviceBase::CreateTexture(1, 1, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &dummy))) return;
     fvf_ = D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_SPECULAR | D3DFVF_TEX2;
     rs_[D3DRS_ALPHABLENDENABLE] = 1;
-    auto draw = [&] {
-      stateDirty_ = true;
-      DrawCall d;
-      d.type = D3DPT_TRIANGLELIST;
-      d.primCount = 1;
-      d.vertexCount = 3;
-      d.fvf = fvf_;
-      d.stride = sizeof(V);
-      d.userVertices = tri;
-      OnDraw(d);
-    };
-    for (int withTexture = 0; withTexture < 2; ++withTexture) {
-      textures_.fill(nullptr);
-      tss_ = saveTss;
-      for (uint32_t s = 1; s < kMaxTextureStages; ++s) tss_[s][D3DTSS_COLOROP] = tss_[s][D3DTSS_ALPHAOP] = D3DTOP_DISABLE;
-      tss_[0][D3DTSS_COLOROP] = D3DTOP_MODULATE;
-      tss_[0][D3DTSS_COLORARG1] = D3DTA_TEXTURE;
-      tss_[0][D3DTSS_COLORARG2] = D3DTA_DIFFUSE;
-      tss_[0][D3DTSS_ALPHAOP] = D3DTOP_MODULATE;
-      tss_[0][D3DTSS_ALPHAARG1] = D3DTA_TEXTURE;
-      tss_[0][D3DTSS_ALPHAARG2] = D3DTA_DIFFUSE;
-      if (withTexture) textures_[0] = textures_[1] = textures_[2] = dummy;
-      draw();
-      // Lens: stage 1 modulates by a screen copy through the second coordinate set.
-      tss_[1][D3DTSS_COLOROP] = D3DTOP_MODULATE;
-      tss_[1][D3DTSS_COLORARG1] = D3DTA_CURRENT;
-      tss_[1][D3DTSS_COLORARG2] = D3DTA_TEXTURE;
-      tss_[1][D3DTSS_TEXCOORDINDEX] = 1;
-      draw();
-      // Distortion: bump stage, then modulate x2 with a screen copy.
-      tss_[1][D3DTSS_COLOROP] = D3DTOP_BUMPENVMAP;
-      tss_[1][D3DTSS_TEXCOORDINDEX] = 0;
-      tss_[2][D3DTSS_COLOROP] = D3DTOP_MODULATE2X;
-      tss_[2][D3DTSS_COLORARG1] = D3DTA_TEXTURE;
-      tss_[2][D3DTSS_COLORARG2] = D3DTA_CURRENT;
-      tss_[2][D3DTSS_TEXCOORDINDEX] = 1;
-      draw();
-    }
+    DrawSpriteVariants(saveTss, nullptr);
+    DrawSpriteVariants(saveTss, dummy);
     glFinish();
     rs_ = saveRs;
     tss_ = saveTss;
     textures_ = saveTex;
     fvf_ = saveFvf;
     stateDirty_ = true;
+  }
+
+  // The plain, lens and distortion stage setups over the given stages, each drawn once with
+  // `texture` on the first three stages.
+  void DrawSpriteVariants(const GlDrawStates::StageStates& base, const TexturePtr& texture) {
+    textures_.fill(nullptr);
+    tss_ = base;
+    for (uint32_t s = 1; s < kMaxTextureStages; ++s) tss_[s][D3DTSS_COLOROP] = tss_[s][D3DTSS_ALPHAOP] = D3DTOP_DISABLE;
+    tss_[0][D3DTSS_COLOROP] = D3DTOP_MODULATE;
+    tss_[0][D3DTSS_COLORARG1] = D3DTA_TEXTURE;
+    tss_[0][D3DTSS_COLORARG2] = D3DTA_DIFFUSE;
+    tss_[0][D3DTSS_ALPHAOP] = D3DTOP_MODULATE;
+    tss_[0][D3DTSS_ALPHAARG1] = D3DTA_TEXTURE;
+    tss_[0][D3DTSS_ALPHAARG2] = D3DTA_DIFFUSE;
+    textures_[0] = textures_[1] = textures_[2] = texture;
+    DrawWarmUpTriangle();
+    // Lens: stage 1 modulates by a screen copy through the second coordinate set.
+    tss_[1][D3DTSS_COLOROP] = D3DTOP_MODULATE;
+    tss_[1][D3DTSS_COLORARG1] = D3DTA_CURRENT;
+    tss_[1][D3DTSS_COLORARG2] = D3DTA_TEXTURE;
+    tss_[1][D3DTSS_TEXCOORDINDEX] = 1;
+    DrawWarmUpTriangle();
+    // Distortion: bump stage, then modulate x2 with a screen copy.
+    tss_[1][D3DTSS_COLOROP] = D3DTOP_BUMPENVMAP;
+    tss_[1][D3DTSS_TEXCOORDINDEX] = 0;
+    tss_[2][D3DTSS_COLOROP] = D3DTOP_MODULATE2X;
+    tss_[2][D3DTSS_COLORARG1] = D3DTA_TEXTURE;
+    tss_[2][D3DTSS_COLORARG2] = D3DTA_CURRENT;
+    tss_[2][D3DTSS_TEXCOORDINDEX] = 1;
+    DrawWarmUpTriangle();
+  }
+
+  // One empty triangle in the sprite vertex format, through the whole draw path.
+  void DrawWarmUpTriangle() {
+    struct V {
+      float x, y, z, rhw;
+      uint32_t diffuse, specular;
+      float u0, v0, u1, v1;
+    };
+    static const V tri[3] = {};
+    stateDirty_ = true;
+    DrawCall d;
+    d.type = D3DPT_TRIANGLELIST;
+    d.primCount = 1;
+    d.vertexCount = 3;
+    d.fvf = fvf_;
+    d.stride = sizeof(V);
+    d.userVertices = tri;
+    OnDraw(d);
   }
 
   // The headless window, made anew when its size changed.
