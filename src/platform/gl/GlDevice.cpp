@@ -18,8 +18,7 @@ namespace {
 
 using gl::FfpKey;
 
-// The device on OpenGL: ties the state cache, shader variants, textures, framebuffers and
-// vertex input to the device interface.
+// The device interface on OpenGL, tying state cache, programs, textures, targets and vertex input together.
 class GlDevice : public DeviceBase {
  public:
   explicit GlDevice(GlDeviceOptions o) : options_(std::move(o)) {
@@ -150,7 +149,8 @@ class GlDevice : public DeviceBase {
     return TakeGlError();
   }
 
-  HRESULT OnStretchRect(Surface& src, const RECT& s, Surface& dst, const RECT& d, D3DTEXTUREFILTERTYPE filter) override {
+  HRESULT OnStretchRect(Surface& src, const RECT& s, Surface& dst, const RECT& d,
+                        D3DTEXTUREFILTERTYPE filter) override {
     if (!targets_.Copy(src, s, dst, d, filter)) return D3DERR_INVALIDCALL;
     stateDirty_ = true;
     return TakeGlError();

@@ -24,8 +24,7 @@ struct GlProgram {
   bool sentValid = false;
 };
 
-// Links each shader variant the first time it is needed, keeps it for the device's life, and
-// knows which one GL is using.
+// The shader variants by key, each linked on first use and kept, and the one GL is using.
 class GlProgramCache {
  public:
   GlProgramCache() = default;

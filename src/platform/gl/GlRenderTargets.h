@@ -11,9 +11,7 @@
 
 namespace plat::gfx {
 
-// Owns the back buffer and the headless window, gives render-target textures their
-// framebuffers, and clears, copies, reads and presents them, telling the state cache what
-// it binds.
+// The back buffer, render-target framebuffers and headless window, and the clears, copies, reads and present.
 class GlRenderTargets {
  public:
   explicit GlRenderTargets(GlStateCache& state) : state_(state) {}

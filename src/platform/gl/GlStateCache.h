@@ -8,8 +8,7 @@
 
 namespace plat::gfx {
 
-// Blending, depth, culling, colour writes, the bound framebuffer and the viewport as GL has
-// them; ~0 marks a value as unknown.
+// Blending, depth, culling, colour writes, framebuffer and viewport as last sent (~0: unknown).
 class GlStateCache {
  public:
   // Forgets everything but the program: the next draw sends it all again.

@@ -11,15 +11,13 @@
 
 namespace plat::gfx {
 
-// The GL objects behind a texture: the texture, and for a render target its framebuffer and
-// depth buffer.
+// The GL objects behind a texture: the texture, and a render target's framebuffer and depth buffer.
 struct GlTexture : BackendObject {
   GLuint tex = 0, fbo = 0, depth = 0;
   ~GlTexture() override;
 };
 
-// Makes and refreshes GL textures and binds the stage textures with their samplers, sending
-// only bindings that changed.
+// Makes and refreshes GL textures and binds the stage textures and samplers, sending only changes.
 class GlTextures {
  public:
   GlTextures() = default;

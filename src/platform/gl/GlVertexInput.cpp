@@ -73,7 +73,8 @@ void GlVertexInput::Upload(Buffer& b, GLenum target) {
   auto* g = static_cast<GlBuffer*>(b.backend.get());
   glBindBuffer(target, g->id);
   if (b.dirtyBegin == 0 && b.dirtyEnd == b.Length())
-    glBufferData(target, b.Length(), b.Bytes().data(), (b.Usage() & D3DUSAGE_DYNAMIC) ? GL_STREAM_DRAW : GL_STATIC_DRAW);
+    glBufferData(target, b.Length(), b.Bytes().data(),
+                 (b.Usage() & D3DUSAGE_DYNAMIC) ? GL_STREAM_DRAW : GL_STATIC_DRAW);
   else
     glBufferSubData(target, b.dirtyBegin, b.dirtyEnd - b.dirtyBegin, b.Bytes().data() + b.dirtyBegin);
   b.dirtyBegin = b.dirtyEnd = 0;

@@ -16,8 +16,7 @@ struct GlBuffer : BackendObject {
   ~GlBuffer() override;
 };
 
-// Feeds draws their vertices and indices: owns the vertex array and the stream buffer, and
-// keeps the attribute layout last set so an unchanged one is not sent again.
+// Feeds draws their vertices and indices through the vertex array and the stream buffer.
 class GlVertexInput {
  public:
   GlVertexInput();
@@ -48,7 +47,7 @@ class GlVertexInput {
 
   GLuint vao_ = 0, streamVbo_ = 0;
   size_t streamSize_ = 0;
-  Layout layout_;
+  Layout layout_;  // the layout last set: an unchanged one is not sent again
 };
 
 }  // namespace plat::gfx
