@@ -2,162 +2,23 @@
 
 #include <epoxy/gl.h>
 
-#include <cmath>
-#include <cstring>
-#include <unordered_map>
+#include <string>
 
 #include "platform/gfx/DeviceBase.h"
-#include "platform/gfx/PixelFormat.h"
-#include "platform/gl/FfpShaders.h"
-#include "platform/sys/Log.h"
+#include "platform/gl/GlFormats.h"
+#include "platform/gl/GlProgramCache.h"
+#include "platform/gl/GlRenderTargets.h"
+#include "platform/gl/GlStateCache.h"
+#include "platform/gl/GlTextures.h"
+#include "platform/gl/GlUniforms.h"
+#include "platform/gl/GlVertexInput.h"
 
 namespace plat::gfx {
 namespace {
 
 using gl::FfpKey;
 
-struct GlFormat {
-  GLint internal;
-  GLenum format, type;
-  bool alphaOnly;
-};
-
-GlFormat ToGl(D3DFORMAT f) {
-  switch (f) {
-    case D3DFMT_X8R8G8B8: return {GL_RGB8, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, false};
-    case D3DFMT_R5G6B5: return {GL_RGB565, GL_RGB, GL_UNSIGNED_SHORT_5_6_5, false};
-    case D3DFMT_A4R4G4B4: return {GL_RGBA4, GL_BGRA, GL_UNSIGNED_SHORT_4_4_4_4_REV, false};
-    case D3DFMT_A1R5G5B5: return {GL_RGB5_A1, GL_BGRA, GL_UNSIGNED_SHORT_1_5_5_5_REV, false};
-    case D3DFMT_A8: return {GL_R8, GL_RED, GL_UNSIGNED_BYTE, true};
-    default: return {GL_RGBA8, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, false};
-  }
-}
-
-GLenum BlendFactor(uint32_t b) {
-  switch (b) {
-    case D3DBLEND_ZERO: return GL_ZERO;
-    case D3DBLEND_ONE: return GL_ONE;
-    case D3DBLEND_SRCCOLOR: return GL_SRC_COLOR;
-    case D3DBLEND_INVSRCCOLOR: return GL_ONE_MINUS_SRC_COLOR;
-    case D3DBLEND_SRCALPHA: return GL_SRC_ALPHA;
-    case D3DBLEND_INVSRCALPHA: return GL_ONE_MINUS_SRC_ALPHA;
-    case D3DBLEND_DESTALPHA: return GL_DST_ALPHA;
-    case D3DBLEND_INVDESTALPHA: return GL_ONE_MINUS_DST_ALPHA;
-    case D3DBLEND_DESTCOLOR: return GL_DST_COLOR;
-    case D3DBLEND_INVDESTCOLOR: return GL_ONE_MINUS_DST_COLOR;
-    case D3DBLEND_SRCALPHASAT: return GL_SRC_ALPHA_SATURATE;
-    case D3DBLEND_BLENDFACTOR: return GL_CONSTANT_COLOR;
-    case D3DBLEND_INVBLENDFACTOR: return GL_ONE_MINUS_CONSTANT_COLOR;
-    default: return GL_ONE;
-  }
-}
-
-GLenum BlendEquation(uint32_t op) {
-  switch (op) {
-    case D3DBLENDOP_SUBTRACT: return GL_FUNC_SUBTRACT;
-    case D3DBLENDOP_REVSUBTRACT: return GL_FUNC_REVERSE_SUBTRACT;
-    case D3DBLENDOP_MIN: return GL_MIN;
-    case D3DBLENDOP_MAX: return GL_MAX;
-    default: return GL_FUNC_ADD;
-  }
-}
-
-GLenum CompareFunc(uint32_t f) {
-  static const GLenum k[] = {GL_ALWAYS, GL_NEVER, GL_LESS, GL_EQUAL, GL_LEQUAL, GL_GREATER, GL_NOTEQUAL, GL_GEQUAL,
-                             GL_ALWAYS};
-  return f <= 8 ? k[f] : GL_ALWAYS;
-}
-
-GLenum Address(uint32_t a) {
-  switch (a) {
-    case D3DTADDRESS_MIRROR: return GL_MIRRORED_REPEAT;
-    case D3DTADDRESS_CLAMP: case D3DTADDRESS_BORDER: return GL_CLAMP_TO_EDGE;
-    case D3DTADDRESS_MIRRORONCE: return GL_MIRROR_CLAMP_TO_EDGE;
-    default: return GL_REPEAT;
-  }
-}
-
-GLenum PrimitiveMode(D3DPRIMITIVETYPE t) {
-  switch (t) {
-    case D3DPT_POINTLIST: return GL_POINTS;
-    case D3DPT_LINELIST: return GL_LINES;
-    case D3DPT_LINESTRIP: return GL_LINE_STRIP;
-    case D3DPT_TRIANGLESTRIP: return GL_TRIANGLE_STRIP;
-    case D3DPT_TRIANGLEFAN: return GL_TRIANGLE_FAN;
-    default: return GL_TRIANGLES;
-  }
-}
-
-struct GlTexture : BackendObject {
-  GLuint tex = 0, fbo = 0, depth = 0;
-  ~GlTexture() override {
-    if (depth) glDeleteRenderbuffers(1, &depth);
-    if (fbo) glDeleteFramebuffers(1, &fbo);
-    if (tex) glDeleteTextures(1, &tex);
-  }
-};
-
-struct GlBuffer : BackendObject {
-  GLuint id = 0;
-  ~GlBuffer() override {
-    if (id) glDeleteBuffers(1, &id);
-  }
-};
-
-struct Program {
-  GLuint id = 0;
-  GLint vp = -1, wvp = -1, bias = -1, bump = -1, tfactor = -1, alphaRef = -1;
-  GLint worldView = -1, lightDir = -1, lightDiff = -1, lightSpec = -1, lightAmb = -1;
-  GLint matDiff = -1, matAmb = -1, matSpec = -1, matEmi = -1, matPower = -1, globalAmb = -1, fog = -1, fogColor = -1;
-  // The last values sent of the uniforms every draw needs: a state change that leaves them
-  // as they were (a new blend mode or texture) sends nothing, so the driver keeps its
-  // constant buffers.
-  struct Sent {
-    float vp[4], bias[8], bump[16], tfactor[4], alphaRef;
-  } sent;
-  bool sentValid = false;
-};
-
-template <size_t N>
-bool SameFloats(const float (&a)[N], const float (&b)[N]) {
-  return std::memcmp(a, b, sizeof a) == 0;
-}
-
-float AsFloat(uint32_t bits) {
-  float f;
-  std::memcpy(&f, &bits, 4);
-  return f;
-}
-
-// Multiplies two row-vector matrices: a x b.
-D3DMATRIX Mul(const D3DMATRIX& a, const D3DMATRIX& b) {
-  D3DMATRIX r;
-  for (int i = 0; i < 4; ++i)
-    for (int j = 0; j < 4; ++j) {
-      float s = 0;
-      for (int k = 0; k < 4; ++k) s += a.m[i][k] * b.m[k][j];
-      r.m[i][j] = s;
-    }
-  return r;
-}
-
-void ColorOf(D3DCOLOR c, float out[4]) {
-  out[0] = ((c >> 16) & 255) / 255.0f;
-  out[1] = ((c >> 8) & 255) / 255.0f;
-  out[2] = (c & 255) / 255.0f;
-  out[3] = (c >> 24) / 255.0f;
-}
-
-struct SamplerCache {
-  uint32_t u = 0, v = 0, mag = 0, min = 0;
-  bool operator==(const SamplerCache&) const = default;
-};
-struct AttribCache {
-  GLuint vbo = 0;
-  uint32_t fvf = ~0u, offset = 0, stride = 0;
-  bool operator==(const AttribCache&) const = default;
-};
-
+// The device interface on OpenGL, tying state cache, programs, textures, targets and vertex input together.
 class GlDevice : public DeviceBase {
  public:
   explicit GlDevice(GlDeviceOptions o) : options_(std::move(o)) {
@@ -166,9 +27,6 @@ class GlDevice : public DeviceBase {
     caps_ = StandardCaps(static_cast<uint32_t>(maxTex));
     desktop_ = options_.desktop;
     modeFilter_ = options_.fullScreenSizeOk;
-    glGenVertexArrays(1, &vao_);
-    glBindVertexArray(vao_);
-    glGenBuffers(1, &streamVbo_);
     glDisable(GL_DITHER);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -180,14 +38,9 @@ class GlDevice : public DeviceBase {
     textures_.fill(nullptr);
     stream_.reset();
     indices_.reset();
-    for (auto& [key, p] : programs_) glDeleteProgram(p.id);
-    for (auto& [key, id] : samplerObjects_) glDeleteSamplers(1, &id);
-    glDeleteBuffers(1, &streamVbo_);
-    glDeleteVertexArrays(1, &vao_);
-    DeleteWindowTarget();
   }
 
-  bool Usable() const { return vao_ != 0; }
+  bool Usable() const { return vertexInput_.Usable(); }
 
   HRESULT CreateDevice(uint32_t adapter, D3DDEVTYPE type, uint32_t flags, D3DPRESENT_PARAMETERS* params) override {
     const HRESULT hr = DeviceBase::CreateDevice(adapter, type, flags, params);
@@ -206,115 +59,42 @@ class GlDevice : public DeviceBase {
     return D3D_OK;
   }
 
-  std::vector<uint32_t> ReadWindow(int* w, int* h) {
-    std::vector<uint32_t> px;
-    if (!windowFbo_) return px;
-    px.resize(static_cast<size_t>(windowW_) * windowH_);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, windowFbo_);
-    glFinish();
-    glReadPixels(0, 0, windowW_, windowH_, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, px.data());
-    // The window is shown upright, so its bottom row comes first in GL's order.
-    for (int y = 0; y < windowH_ / 2; ++y)
-      std::swap_ranges(px.begin() + static_cast<ptrdiff_t>(y) * windowW_,
-                       px.begin() + static_cast<ptrdiff_t>(y + 1) * windowW_,
-                       px.begin() + static_cast<ptrdiff_t>(windowH_ - 1 - y) * windowW_);
-    *w = windowW_;
-    *h = windowH_;
-    return px;
-  }
+  std::vector<uint32_t> ReadWindow(int* w, int* h) { return targets_.ReadWindow(w, h); }
 
  protected:
   HRESULT OnCreateBackBuffer(const D3DPRESENT_PARAMETERS& p) override {
-    const GlFormat f = ToGl(p.BackBufferFormat);
-    glGenTextures(1, &bbTex_);
-    glBindTexture(GL_TEXTURE_2D, bbTex_);
-    glTexImage2D(GL_TEXTURE_2D, 0, f.internal, static_cast<GLsizei>(p.BackBufferWidth),
-                 static_cast<GLsizei>(p.BackBufferHeight), 0, f.format, f.type, nullptr);
-    glGenRenderbuffers(1, &depthRb_);
-    glBindRenderbuffer(GL_RENDERBUFFER, depthRb_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, static_cast<GLsizei>(p.BackBufferWidth),
-                          static_cast<GLsizei>(p.BackBufferHeight));
-    glGenFramebuffers(1, &bbFbo_);
-    glBindFramebuffer(GL_FRAMEBUFFER, bbFbo_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, bbTex_, 0);
-    if (p.EnableAutoDepthStencil)
-      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthRb_);
-    hasDepth_ = p.EnableAutoDepthStencil;
+    targets_.CreateBackBuffer(p);
     if (options_.swapInterval) options_.swapInterval(p.PresentationInterval == D3DPRESENT_INTERVAL_IMMEDIATE ? 0 : 1);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    if (!targets_.ClearNewBackBuffer()) {
       OnReleaseBackBuffer();
       return D3DERR_NOTAVAILABLE;
     }
-    glDisable(GL_SCISSOR_TEST);
-    glClearColor(0, 0, 0, 1);
-    glClearDepth(1.0);
-    glDepthMask(GL_TRUE);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     InvalidateCache();
-    boundFbo_ = bbFbo_;
+    state_.NoteFramebuffer(targets_.BackBufferFbo());
     if (options_.warmUp && !warmed_) warmUpPending_ = true;
-    return GlError();
+    return TakeGlError();
   }
 
   void OnReleaseBackBuffer() override {
-    if (bbFbo_) glDeleteFramebuffers(1, &bbFbo_);
-    if (bbTex_) glDeleteTextures(1, &bbTex_);
-    if (depthRb_) glDeleteRenderbuffers(1, &depthRb_);
-    bbFbo_ = bbTex_ = depthRb_ = 0;
-    boundFbo_ = 0;
+    targets_.ReleaseBackBuffer();
+    state_.NoteFramebuffer(0);
   }
 
   HRESULT OnCreateTexture(Texture& t) override {
-    auto g = std::make_unique<GlTexture>();
-    const GlFormat f = ToGl(t.Format());
-    glGenTextures(1, &g->tex);
-    glBindTexture(GL_TEXTURE_2D, g->tex);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-    if (f.alphaOnly) {
-      const GLint swizzle[] = {GL_ZERO, GL_ZERO, GL_ZERO, GL_RED};
-      glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
-    }
-    glTexImage2D(GL_TEXTURE_2D, 0, f.internal, static_cast<GLsizei>(t.Width()), static_cast<GLsizei>(t.Height()), 0,
-                 f.format, f.type, t.IsRenderTarget() ? nullptr : t.Pixels().data());
-    t.dirty = false;
+    auto g = glTextures_.Create(t);
     if (t.IsRenderTarget()) {
-      glGenFramebuffers(1, &g->fbo);
-      glBindFramebuffer(GL_FRAMEBUFFER, g->fbo);
-      glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, g->tex, 0);
-      if (hasDepth_) {
-        // Our targets carry their own depth buffer where the original shared the device's;
-        // scenes clear it before use, so nothing can tell the difference.
-        glGenRenderbuffers(1, &g->depth);
-        glBindRenderbuffer(GL_RENDERBUFFER, g->depth);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, static_cast<GLsizei>(t.Width()),
-                              static_cast<GLsizei>(t.Height()));
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, g->depth);
-      }
-      glDisable(GL_SCISSOR_TEST);
-      glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-      glClearColor(0, 0, 0, 0);
-      glClear(GL_COLOR_BUFFER_BIT);
+      targets_.AttachFramebuffer(*g, t.Width(), t.Height());
       InvalidateCache();
-      boundFbo_ = g->fbo;
+      state_.NoteFramebuffer(g->fbo);
     }
-    // Making the texture changed the active unit's binding: rebind before the next draw.
-    textureBound_.fill(~0u);
     stateDirty_ = true;
     t.backend = std::move(g);
-    return GlError();
+    return TakeGlError();
   }
 
   HRESULT OnCreateBuffer(Buffer& b, bool) override {
-    auto g = std::make_unique<GlBuffer>();
-    glGenBuffers(1, &g->id);
-    glBindBuffer(GL_ARRAY_BUFFER, g->id);
-    glBufferData(GL_ARRAY_BUFFER, b.Length(), b.Bytes().data(),
-                 (b.Usage() & D3DUSAGE_DYNAMIC) ? GL_STREAM_DRAW : GL_STATIC_DRAW);
-    b.dirtyBegin = b.dirtyEnd = 0;
-    b.backend = std::move(g);
-    attribsFor_ = {};
-    return GlError();
+    vertexInput_.CreateBuffer(b);
+    return TakeGlError();
   }
 
   HRESULT OnClear(uint32_t count, const D3DRECT* rects, uint32_t flags, D3DCOLOR color, float z, uint32_t) override {
@@ -324,41 +104,15 @@ class GlDevice : public DeviceBase {
       float c[4];
       ColorOf(color, c);
       glClearColor(c[0], c[1], c[2], c[3]);
-      glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-      colorMask_ = 0xF;
+      state_.OpenColorMask();
       mask |= GL_COLOR_BUFFER_BIT;
     }
     if ((flags & D3DCLEAR_ZBUFFER) && TargetHasDepth()) {
       glClearDepth(z);
-      glDepthMask(GL_TRUE);
-      depthWrite_ = 1;
+      state_.OpenDepthMask();
       mask |= GL_DEPTH_BUFFER_BIT;
     }
-    const D3DVIEWPORT9& vp = viewport_;
-    auto clearRect = [&](int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
-      x1 = std::max<int32_t>(x1, static_cast<int32_t>(vp.X));
-      y1 = std::max<int32_t>(y1, static_cast<int32_t>(vp.Y));
-      x2 = std::min<int32_t>(x2, static_cast<int32_t>(vp.X + vp.Width));
-      y2 = std::min<int32_t>(y2, static_cast<int32_t>(vp.Y + vp.Height));
-      if (x1 >= x2 || y1 >= y2) return;
-      const Surface* rt = CurrentTarget();
-      const bool whole = x1 == 0 && y1 == 0 && x2 == static_cast<int32_t>(rt->Width()) &&
-                         y2 == static_cast<int32_t>(rt->Height());
-      if (whole) {
-        glDisable(GL_SCISSOR_TEST);
-      } else {
-        glEnable(GL_SCISSOR_TEST);
-        glScissor(x1, y1, x2 - x1, y2 - y1);
-      }
-      glClear(mask);
-    };
-    if (mask) {
-      if (count == 0)
-        clearRect(0, 0, INT32_MAX, INT32_MAX);
-      else
-        for (uint32_t i = 0; i < count; ++i) clearRect(rects[i].x1, rects[i].y1, rects[i].x2, rects[i].y2);
-    }
-    glDisable(GL_SCISSOR_TEST);
+    targets_.ClearRects(mask, count, rects, viewport_, *CurrentTarget());
     stateDirty_ = true;  // the write masks were opened for the clear
     return D3D_OK;
   }
@@ -370,525 +124,75 @@ class GlDevice : public DeviceBase {
     if (!BindTarget()) return D3DERR_INVALIDCALL;
     if (stateDirty_) ApplyState();
     if (!program_) return D3DERR_INVALIDCALL;
-    UploadTextures();
-    const GLenum mode = PrimitiveMode(d.type);
-    if (d.userVertices) {
-      const size_t bytes = static_cast<size_t>(d.vertexCount) * d.stride;
-      glBindBuffer(GL_ARRAY_BUFFER, streamVbo_);
-      if (bytes > streamSize_) {
-        streamSize_ = std::max<size_t>(bytes, 64 * 1024);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(streamSize_), nullptr, GL_STREAM_DRAW);
-      } else {
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(streamSize_), nullptr, GL_STREAM_DRAW);
-      }
-      glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), d.userVertices);
-      SetAttribs(streamVbo_, d.fvf, 0, d.stride);
-      glDrawArrays(mode, 0, static_cast<GLsizei>(d.vertexCount));
-      return D3D_OK;
-    }
-    auto* vb = static_cast<GlBuffer*>(d.vb->backend.get());
-    Upload(*const_cast<VertexBuffer*>(d.vb), GL_ARRAY_BUFFER);
-    SetAttribs(vb->id, d.fvf, d.vbOffset, d.stride);
-    if (!d.ib) {
-      glDrawArrays(mode, static_cast<GLint>(d.startVertex), static_cast<GLsizei>(d.vertexCount));
-      return D3D_OK;
-    }
-    auto* ib = static_cast<GlBuffer*>(d.ib->backend.get());
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ib->id);
-    Upload(*const_cast<IndexBuffer*>(d.ib), GL_ELEMENT_ARRAY_BUFFER);
-    const bool i32 = d.ib->Format() == D3DFMT_INDEX32;
-    glDrawElementsBaseVertex(mode, static_cast<GLsizei>(d.vertexCount), i32 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT,
-                             reinterpret_cast<const void*>(static_cast<uintptr_t>(d.startIndex) * (i32 ? 4 : 2)),
-                             d.baseVertex);
+    glTextures_.UploadChanged(textures_);
+    vertexInput_.Draw(d);
     return D3D_OK;
   }
 
   HRESULT OnPresent() override {
     int w = options_.headlessWidth, h = options_.headlessHeight;
-    GLuint target = 0;
-    if (options_.drawableSize) {
+    GLuint window = 0;
+    if (options_.drawableSize)
       options_.drawableSize(w, h);
-    } else {
-      EnsureWindowTarget(w, h);
-      target = windowFbo_;
-    }
+    else
+      window = HeadlessWindow(w, h);
     if (w <= 0 || h <= 0) return D3D_OK;
     const auto& p = PresentParameters();
-    // The largest 4:3 rectangle that fits, centred; the rest stays black.
-    int vw = w, vh = h;
-    if (static_cast<int64_t>(w) * 3 > static_cast<int64_t>(h) * 4)
-      vw = h * 4 / 3;
-    else
-      vh = w * 3 / 4;
-    const int x0 = (w - vw) / 2, y0 = (h - vh) / 2;
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, bbFbo_);
-    glDisable(GL_SCISSOR_TEST);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    colorMask_ = 0xF;
-    glViewport(0, 0, w, h);
-    if (vw != w || vh != h) {  // black bars
-      glClearColor(0, 0, 0, 1);
-      glClear(GL_COLOR_BUFFER_BIT);
-    }
-    const bool exact = vw % static_cast<int>(p.BackBufferWidth) == 0 && vh % static_cast<int>(p.BackBufferHeight) == 0;
-    // Row 0 of the back buffer is the top: flip into the window's bottom-up order.
-    glBlitFramebuffer(0, 0, static_cast<GLint>(p.BackBufferWidth), static_cast<GLint>(p.BackBufferHeight), x0,
-                      y0 + vh, x0 + vw, y0, GL_COLOR_BUFFER_BIT, exact ? GL_NEAREST : GL_LINEAR);
-    boundFbo_ = ~0u;
-    viewportDirty_ = true;
+    targets_.ShowBackBuffer(window, w, h, p.BackBufferWidth, p.BackBufferHeight);
     stateDirty_ = true;
     if (options_.swap) options_.swap();
-    return GlError();
+    return TakeGlError();
   }
 
   HRESULT OnGetRenderTargetData(Surface& rt, Surface& dest) override {
-    const GLuint fbo = FboOf(rt);
-    if (!fbo) return D3DERR_INVALIDCALL;
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
-    // Wait for every queued draw: the software rasterizer was seen to hand back rows it had
-    // not finished writing when read without this.
-    glFinish();
-    const GlFormat f = ToGl(rt.Format());
-    glReadPixels(0, 0, static_cast<GLsizei>(rt.Width()), static_cast<GLsizei>(rt.Height()), f.format, f.type,
-                 dest.Pixels().data());
-    return GlError();
+    if (!targets_.Read(rt, dest)) return D3DERR_INVALIDCALL;
+    return TakeGlError();
   }
 
-  HRESULT OnStretchRect(Surface& src, const RECT& s, Surface& dst, const RECT& d, D3DTEXTUREFILTERTYPE filter) override {
-    const GLuint from = FboOf(src), to = FboOf(dst);
-    if (!from || !to) return D3DERR_INVALIDCALL;
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
-    glDisable(GL_SCISSOR_TEST);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    colorMask_ = 0xF;
-    glBlitFramebuffer(s.left, s.top, s.right, s.bottom, d.left, d.top, d.right, d.bottom, GL_COLOR_BUFFER_BIT,
-                      filter == D3DTEXF_LINEAR ? GL_LINEAR : GL_NEAREST);
-    boundFbo_ = ~0u;
+  HRESULT OnStretchRect(Surface& src, const RECT& s, Surface& dst, const RECT& d,
+                        D3DTEXTUREFILTERTYPE filter) override {
+    if (!targets_.Copy(src, s, dst, d, filter)) return D3DERR_INVALIDCALL;
     stateDirty_ = true;
-    return GlError();
+    return TakeGlError();
   }
 
  private:
-  static HRESULT GlError() {
-    GLenum e = glGetError(), first = e;
-    while (e != GL_NO_ERROR) e = glGetError();
-    if (first == GL_NO_ERROR) return D3D_OK;
-    return first == GL_OUT_OF_MEMORY ? D3DERR_OUTOFVIDEOMEMORY : D3DERR_INVALIDCALL;
-  }
-
   void InvalidateCache() {
-    boundFbo_ = ~0u;
+    state_.Invalidate();
     stateDirty_ = true;
-    viewportDirty_ = true;
-    blendEnable_ = blendSrc_ = blendDst_ = blendOp_ = depthTest_ = depthWrite_ = depthFunc_ = cull_ = colorMask_ = ~0u;
-    textureBound_.fill(~0u);
-    samplerState_.fill({});
-    attribsFor_ = {};
-  }
-
-  GLuint FboOf(Surface& s) {
-    if (s.GetKind() == Surface::Kind::BackBuffer) return bbFbo_;
-    Texture* t = s.OwnerTexture();
-    if (!t || !t->backend) return 0;
-    return static_cast<GlTexture*>(t->backend.get())->fbo;
+    glTextures_.ForgetAll();
+    vertexInput_.ForgetLayout();
   }
 
   bool TargetHasDepth() const {
     const Surface* rt = CurrentTarget();
-    if (!rt) return false;
-    if (rt->GetKind() == Surface::Kind::BackBuffer) return hasDepth_;
-    const Texture* t = rt->OwnerTexture();
-    return t && t->backend && static_cast<const GlTexture*>(t->backend.get())->depth != 0;
+    return rt && targets_.HasDepth(*rt);
   }
 
   bool BindTarget() {
     Surface* rt = CurrentTarget();
     if (!rt) return false;
-    const GLuint fbo = FboOf(*rt);
+    const GLuint fbo = targets_.FboOf(*rt);
     if (!fbo) return false;
-    if (fbo != boundFbo_) {
-      glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-      boundFbo_ = fbo;
-      viewportDirty_ = true;
-    }
-    if (viewportDirty_ || lastViewport_.X != viewport_.X || lastViewport_.Y != viewport_.Y ||
-        lastViewport_.Width != viewport_.Width || lastViewport_.Height != viewport_.Height ||
-        lastViewport_.MinZ != viewport_.MinZ || lastViewport_.MaxZ != viewport_.MaxZ) {
-      glViewport(static_cast<GLint>(viewport_.X), static_cast<GLint>(viewport_.Y),
-                 static_cast<GLsizei>(viewport_.Width), static_cast<GLsizei>(viewport_.Height));
-      glDepthRange(viewport_.MinZ, viewport_.MaxZ);
-      lastViewport_ = viewport_;
-      viewportDirty_ = false;
-      stateDirty_ = true;  // the pixel mapping uniform follows the viewport
-    }
+    state_.BindFramebuffer(fbo);
+    // The pixel mapping uniform follows the viewport.
+    if (state_.SetViewport(viewport_)) stateDirty_ = true;
     return true;
-  }
-
-  template <typename Apply>
-  static void SetCached(uint32_t& cache, uint32_t value, Apply apply) {
-    if (cache != value) {
-      cache = value;
-      apply();
-    }
-  }
-
-  FfpKey MakeKey() const {
-    FfpKey k;
-    const uint32_t pos = fvf_ & D3DFVF_POSITION_MASK;
-    k.pretransformed = pos == D3DFVF_XYZRHW ? 1 : 0;
-    k.hasDiffuse = (fvf_ & D3DFVF_DIFFUSE) ? 1 : 0;
-    k.hasSpecular = (fvf_ & D3DFVF_SPECULAR) ? 1 : 0;
-    k.hasNormal = (fvf_ & D3DFVF_NORMAL) ? 1 : 0;
-    k.texCoordSets = static_cast<uint8_t>(std::min<uint32_t>((fvf_ & D3DFVF_TEXCOUNT_MASK) >> D3DFVF_TEXCOUNT_SHIFT, 4));
-    if (!k.pretransformed && rs_[D3DRS_LIGHTING]) {
-      for (uint32_t i = 0; i < lights_.size() && k.lightCount < 4; ++i)
-        if (lightEnabled_[i]) ++k.lightCount;
-      // With lighting on and no light enabled, only ambient and emissive remain.
-      if (k.lightCount == 0) k.lightCount = 0xFF;
-      auto source = [&](D3DRENDERSTATETYPE rs) -> uint8_t {
-        if (!rs_[D3DRS_COLORVERTEX]) return 0;
-        const uint32_t src = rs_[rs];
-        if (src == 1 && k.hasDiffuse) return 1;
-        if (src == 2 && k.hasSpecular) return 2;
-        return 0;
-      };
-      k.diffuseSource = source(D3DRS_DIFFUSEMATERIALSOURCE);
-      k.ambientSource = source(D3DRS_AMBIENTMATERIALSOURCE);
-      k.specularSource = source(D3DRS_SPECULARMATERIALSOURCE);
-      k.emissiveSource = source(D3DRS_EMISSIVEMATERIALSOURCE);
-      k.localViewer = rs_[D3DRS_LOCALVIEWER] ? 1 : 0;
-      k.normalizeNormals = rs_[D3DRS_NORMALIZENORMALS] ? 1 : 0;
-    }
-    k.fog = !k.pretransformed && rs_[D3DRS_FOGENABLE] ? 1 : 0;
-    k.specularAdd = rs_[D3DRS_SPECULARENABLE] && (k.hasSpecular || k.lightCount) ? 1 : 0;
-    k.alphaFunc = rs_[D3DRS_ALPHATESTENABLE] ? static_cast<uint8_t>(rs_[D3DRS_ALPHAFUNC]) : 8;
-    if (k.alphaFunc == 8) k.alphaFunc = 8;
-    for (uint32_t s = 0; s < 4; ++s) {
-      if (tss_[s][D3DTSS_COLOROP] == D3DTOP_DISABLE) break;
-      gl::StageKey& st = k.stages[s];
-      st.colorOp = static_cast<uint8_t>(tss_[s][D3DTSS_COLOROP]);
-      st.colorArg1 = static_cast<uint8_t>(tss_[s][D3DTSS_COLORARG1]);
-      st.colorArg2 = static_cast<uint8_t>(tss_[s][D3DTSS_COLORARG2]);
-      st.alphaOp = static_cast<uint8_t>(tss_[s][D3DTSS_ALPHAOP]);
-      st.alphaArg1 = static_cast<uint8_t>(tss_[s][D3DTSS_ALPHAARG1]);
-      st.alphaArg2 = static_cast<uint8_t>(tss_[s][D3DTSS_ALPHAARG2]);
-      st.texCoordIndex = static_cast<uint8_t>(tss_[s][D3DTSS_TEXCOORDINDEX] & 7);
-      st.hasTexture = textures_[s] ? 1 : 0;
-      k.stageCount = static_cast<uint8_t>(s + 1);
-    }
-    return k;
-  }
-
-  const Program* GetProgram(const FfpKey& key) {
-    auto it = programs_.find(key);
-    if (it != programs_.end()) return &it->second;
-    Program p;
-    p.id = Link(gl::BuildVertexShader(key), gl::BuildFragmentShader(key));
-    if (p.id) {
-      p.vp = glGetUniformLocation(p.id, "uVp");
-      p.wvp = glGetUniformLocation(p.id, "uWvp");
-      p.bias = glGetUniformLocation(p.id, "uBias");
-      p.bump = glGetUniformLocation(p.id, "uBumpMat");
-      p.tfactor = glGetUniformLocation(p.id, "uTFactor");
-      p.alphaRef = glGetUniformLocation(p.id, "uAlphaRef");
-      p.worldView = glGetUniformLocation(p.id, "uWorldView");
-      p.lightDir = glGetUniformLocation(p.id, "uLightDir");
-      p.lightDiff = glGetUniformLocation(p.id, "uLightDiff");
-      p.lightSpec = glGetUniformLocation(p.id, "uLightSpec");
-      p.lightAmb = glGetUniformLocation(p.id, "uLightAmb");
-      p.matDiff = glGetUniformLocation(p.id, "uMatDiff");
-      p.matAmb = glGetUniformLocation(p.id, "uMatAmb");
-      p.matSpec = glGetUniformLocation(p.id, "uMatSpec");
-      p.matEmi = glGetUniformLocation(p.id, "uMatEmi");
-      p.matPower = glGetUniformLocation(p.id, "uMatPower");
-      p.globalAmb = glGetUniformLocation(p.id, "uGlobalAmb");
-      p.fog = glGetUniformLocation(p.id, "uFog");
-      p.fogColor = glGetUniformLocation(p.id, "uFogColor");
-      glUseProgram(p.id);
-      for (int i = 0; i < 4; ++i) {
-        const std::string name = "uTex" + std::to_string(i);
-        const GLint loc = glGetUniformLocation(p.id, name.c_str());
-        if (loc >= 0) glUniform1i(loc, i);
-      }
-      currentProgram_ = p.id;
-    }
-    return &programs_.emplace(key, p).first->second;
-  }
-
-  static GLuint Compile(GLenum type, const std::string& src) {
-    GLuint s = glCreateShader(type);
-    const char* c = src.c_str();
-    glShaderSource(s, 1, &c, nullptr);
-    glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-      char log[1024] = {};
-      glGetShaderInfoLog(s, sizeof log, nullptr, log);
-      plat::LogLine(std::string("shader compile failed: ") + log);
-      glDeleteShader(s);
-      return 0;
-    }
-    return s;
-  }
-
-  static GLuint Link(const std::string& vs, const std::string& fs) {
-    GLuint v = Compile(GL_VERTEX_SHADER, vs), f = Compile(GL_FRAGMENT_SHADER, fs);
-    if (!v || !f) {
-      if (v) glDeleteShader(v);
-      if (f) glDeleteShader(f);
-      return 0;
-    }
-    GLuint p = glCreateProgram();
-    glAttachShader(p, v);
-    glAttachShader(p, f);
-    glLinkProgram(p);
-    glDeleteShader(v);
-    glDeleteShader(f);
-    GLint ok = 0;
-    glGetProgramiv(p, GL_LINK_STATUS, &ok);
-    if (!ok) {
-      plat::LogLine("shader link failed");
-      glDeleteProgram(p);
-      return 0;
-    }
-    return p;
   }
 
   void ApplyState() {
     stateDirty_ = false;
-    // Fixed-function state.
-    SetCached(blendEnable_, rs_[D3DRS_ALPHABLENDENABLE] ? 1 : 0,
-              [&] { rs_[D3DRS_ALPHABLENDENABLE] ? glEnable(GL_BLEND) : glDisable(GL_BLEND); });
-    if (rs_[D3DRS_ALPHABLENDENABLE]) {
-      // One factor pair for colour and alpha, as without separate alpha blending.
-      if (blendSrc_ != rs_[D3DRS_SRCBLEND] || blendDst_ != rs_[D3DRS_DESTBLEND]) {
-        blendSrc_ = rs_[D3DRS_SRCBLEND];
-        blendDst_ = rs_[D3DRS_DESTBLEND];
-        glBlendFunc(BlendFactor(blendSrc_), BlendFactor(blendDst_));
-      }
-      SetCached(blendOp_, rs_[D3DRS_BLENDOP], [&] { glBlendEquation(BlendEquation(blendOp_)); });
-    }
-    const bool depth = rs_[D3DRS_ZENABLE] && TargetHasDepth();
-    SetCached(depthTest_, depth ? 1 : 0, [&] { depth ? glEnable(GL_DEPTH_TEST) : glDisable(GL_DEPTH_TEST); });
-    SetCached(depthWrite_, rs_[D3DRS_ZWRITEENABLE] ? 1 : 0, [&] { glDepthMask(depthWrite_ ? GL_TRUE : GL_FALSE); });
-    SetCached(depthFunc_, rs_[D3DRS_ZFUNC], [&] { glDepthFunc(CompareFunc(depthFunc_)); });
-    SetCached(cull_, rs_[D3DRS_CULLMODE], [&] {
-      if (cull_ == D3DCULL_NONE) {
-        glDisable(GL_CULL_FACE);
-      } else {
-        glEnable(GL_CULL_FACE);
-        glCullFace(GL_BACK);
-        glFrontFace(cull_ == D3DCULL_CW ? GL_CW : GL_CCW);
-      }
-    });
-    SetCached(colorMask_, rs_[D3DRS_COLORWRITEENABLE] & 0xF, [&] {
-      glColorMask((colorMask_ & 1) != 0, (colorMask_ & 2) != 0, (colorMask_ & 4) != 0, (colorMask_ & 8) != 0);
-    });
-
-    // Program and its uniforms.
-    const FfpKey key = MakeKey();
-    const Program* p = GetProgram(key);
-    program_ = p && p->id ? p : nullptr;
+    state_.Apply(rs_, TargetHasDepth());
+    const GlDrawStates s = DrawStates();
+    const FfpKey key = GlProgramCache::KeyFor(s);
+    program_ = programs_.Use(key);
     if (!program_) return;
-    if (currentProgram_ != p->id) {
-      glUseProgram(p->id);
-      currentProgram_ = p->id;
-    }
-    Program::Sent& sent = const_cast<Program*>(p)->sent;
-    bool& valid = const_cast<Program*>(p)->sentValid;
-    const float vp[4] = {static_cast<float>(viewport_.X), static_cast<float>(viewport_.Y),
-                         static_cast<float>(viewport_.Width), static_cast<float>(viewport_.Height)};
-    if (!valid || !SameFloats(vp, sent.vp)) {
-      glUniform4fv(p->vp, 1, vp);
-      std::memcpy(sent.vp, vp, sizeof vp);
-    }
-    if (!key.pretransformed) {
-      const D3DMATRIX worldView = Mul(world_, view_);
-      const D3DMATRIX wvp = Mul(worldView, projection_);
-      glUniformMatrix4fv(p->wvp, 1, GL_FALSE, &wvp.m[0][0]);
-      glUniformMatrix4fv(p->worldView, 1, GL_FALSE, &worldView.m[0][0]);
-      if (key.lightCount) ApplyLighting(*p);
-      if (key.fog) {
-        glUniform2f(p->fog, AsFloat(rs_[D3DRS_FOGSTART]), AsFloat(rs_[D3DRS_FOGEND]));
-        float fc[4];
-        ColorOf(rs_[D3DRS_FOGCOLOR], fc);
-        glUniform4fv(p->fogColor, 1, fc);
-      }
-    }
-    float bias[8] = {}, bump[16] = {}, tf[4];
-    for (uint32_t s = 0; s < key.stageCount; ++s) {
-      const Texture* t = textures_[s].get();
-      if (t && ss_[s][D3DSAMP_MAGFILTER] != D3DTEXF_LINEAR) {
-        // Samples exactly on a texel edge pick the texel to the right/below, as the
-        // original hardware's sub-texel precision did.
-        bias[s * 2] = 0.5f / 256.0f / static_cast<float>(t->Width());
-        bias[s * 2 + 1] = 0.5f / 256.0f / static_cast<float>(t->Height());
-      }
-      for (int m = 0; m < 4; ++m) std::memcpy(&bump[s * 4 + m], &tss_[s][D3DTSS_BUMPENVMAT00 + m], 4);
-    }
-    ColorOf(rs_[D3DRS_TEXTUREFACTOR], tf);
-    const float alphaRef = static_cast<float>(rs_[D3DRS_ALPHAREF] & 255);
-    if (!valid || !SameFloats(bias, sent.bias)) {
-      glUniform2fv(p->bias, 4, bias);
-      std::memcpy(sent.bias, bias, sizeof bias);
-    }
-    if (!valid || !SameFloats(bump, sent.bump)) {
-      glUniform4fv(p->bump, 4, bump);
-      std::memcpy(sent.bump, bump, sizeof bump);
-    }
-    if (!valid || !SameFloats(tf, sent.tfactor)) {
-      glUniform4fv(p->tfactor, 1, tf);
-      std::memcpy(sent.tfactor, tf, sizeof tf);
-    }
-    if (!valid || alphaRef != sent.alphaRef) {
-      glUniform1f(p->alphaRef, alphaRef);
-      sent.alphaRef = alphaRef;
-    }
-    valid = true;
-
-    // Textures and samplers.
-    for (uint32_t s = 0; s < 4; ++s) {
-      const Texture* t = s < key.stageCount ? textures_[s].get() : nullptr;
-      const GLuint id = t && t->backend ? static_cast<GlTexture*>(t->backend.get())->tex : 0;
-      if (textureBound_[s] != id) {
-        glActiveTexture(GL_TEXTURE0 + s);
-        glBindTexture(GL_TEXTURE_2D, id);
-        textureBound_[s] = id;
-      }
-      const SamplerCache sc{ss_[s][D3DSAMP_ADDRESSU], ss_[s][D3DSAMP_ADDRESSV], ss_[s][D3DSAMP_MAGFILTER],
-                            ss_[s][D3DSAMP_MINFILTER]};
-      if (!(samplerState_[s] == sc)) {
-        samplerState_[s] = sc;
-        glBindSampler(s, SamplerFor(sc));
-      }
-    }
+    SendUniforms(*program_, key, s);
+    glTextures_.Bind(textures_, key.stageCount, ss_);
   }
 
-  // Enabled lights in view space, the material and the global ambient colour.
-  void ApplyLighting(const Program& p) {
-    float dir[16] = {}, diff[16] = {}, specular[16] = {}, amb[16] = {};
-    int n = 0;
-    for (uint32_t i = 0; i < lights_.size() && n < 4; ++i) {
-      if (!lightEnabled_[i]) continue;
-      const D3DLIGHT9& l = lights_[i];
-      const float x = l.Direction.x, y = l.Direction.y, z = l.Direction.z;
-      float v[3];
-      for (int c = 0; c < 3; ++c) v[c] = x * view_.m[0][c] + y * view_.m[1][c] + z * view_.m[2][c];
-      const float len = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
-      for (int c = 0; c < 3; ++c) dir[n * 4 + c] = len > 0 ? v[c] / len : 0.0f;
-      const D3DCOLORVALUE* cols[3] = {&l.Diffuse, &l.Specular, &l.Ambient};
-      float* outs[3] = {diff, specular, amb};
-      for (int k = 0; k < 3; ++k) {
-        outs[k][n * 4] = cols[k]->r;
-        outs[k][n * 4 + 1] = cols[k]->g;
-        outs[k][n * 4 + 2] = cols[k]->b;
-        outs[k][n * 4 + 3] = cols[k]->a;
-      }
-      ++n;
-    }
-    glUniform4fv(p.lightDir, 4, dir);
-    glUniform4fv(p.lightDiff, 4, diff);
-    glUniform4fv(p.lightSpec, 4, specular);
-    glUniform4fv(p.lightAmb, 4, amb);
-    auto color = [](GLint loc, const D3DCOLORVALUE& c) { glUniform4f(loc, c.r, c.g, c.b, c.a); };
-    color(p.matDiff, material_.Diffuse);
-    color(p.matAmb, material_.Ambient);
-    color(p.matSpec, material_.Specular);
-    color(p.matEmi, material_.Emissive);
-    glUniform1f(p.matPower, material_.Power);
-    float ga[4];
-    ColorOf(rs_[D3DRS_AMBIENT], ga);
-    glUniform4fv(p.globalAmb, 1, ga);
-  }
-
-  // One immutable sampler object per combination: changing a sampler object while earlier
-  // draws are still being rasterised proved unreliable on the software rasterizer.
-  GLuint SamplerFor(const SamplerCache& sc) {
-    const uint32_t key = (sc.u & 15) | (sc.v & 15) << 4 | (sc.mag & 15) << 8 | (sc.min & 15) << 12;
-    auto it = samplerObjects_.find(key);
-    if (it != samplerObjects_.end()) return it->second;
-    GLuint id = 0;
-    glGenSamplers(1, &id);
-    glSamplerParameteri(id, GL_TEXTURE_WRAP_S, static_cast<GLint>(Address(sc.u)));
-    glSamplerParameteri(id, GL_TEXTURE_WRAP_T, static_cast<GLint>(Address(sc.v)));
-    glSamplerParameteri(id, GL_TEXTURE_MAG_FILTER, sc.mag == D3DTEXF_POINT ? GL_NEAREST : GL_LINEAR);
-    glSamplerParameteri(id, GL_TEXTURE_MIN_FILTER, sc.min == D3DTEXF_POINT ? GL_NEAREST : GL_LINEAR);
-    samplerObjects_.emplace(key, id);
-    return id;
-  }
-
-  void UploadTextures() {
-    for (uint32_t s = 0; s < 4; ++s) {
-      Texture* t = textures_[s].get();
-      if (!t || !t->dirty || t->IsRenderTarget() || !t->backend) continue;
-      const RECT& r = t->dirtyRect;
-      const GlFormat f = ToGl(t->Format());
-      glActiveTexture(GL_TEXTURE0 + s);
-      glBindTexture(GL_TEXTURE_2D, static_cast<GlTexture*>(t->backend.get())->tex);
-      textureBound_[s] = static_cast<GlTexture*>(t->backend.get())->tex;
-      glPixelStorei(GL_UNPACK_ROW_LENGTH, static_cast<GLint>(t->Width()));
-      const size_t offset = static_cast<size_t>(r.top) * t->Pitch() + r.left * BytesPerPixel(t->Format());
-      glTexSubImage2D(GL_TEXTURE_2D, 0, r.left, r.top, r.right - r.left, r.bottom - r.top, f.format, f.type,
-                      t->Pixels().data() + offset);
-      glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-      t->dirty = false;
-    }
-  }
-
-  void Upload(Buffer& b, GLenum target) {
-    if (b.dirtyBegin == b.dirtyEnd) return;
-    auto* g = static_cast<GlBuffer*>(b.backend.get());
-    glBindBuffer(target, g->id);
-    if (b.dirtyBegin == 0 && b.dirtyEnd == b.Length())
-      glBufferData(target, b.Length(), b.Bytes().data(),
-                   (b.Usage() & D3DUSAGE_DYNAMIC) ? GL_STREAM_DRAW : GL_STATIC_DRAW);
-    else
-      glBufferSubData(target, b.dirtyBegin, b.dirtyEnd - b.dirtyBegin, b.Bytes().data() + b.dirtyBegin);
-    b.dirtyBegin = b.dirtyEnd = 0;
-  }
-
-  void SetAttribs(GLuint vbo, uint32_t fvf, uint32_t offset, uint32_t stride) {
-    const AttribCache want{vbo, fvf, offset, stride};
-    if (attribsFor_ == want) return;
-    attribsFor_ = want;
-    glBindBuffer(GL_ARRAY_BUFFER, vbo);
-    uintptr_t at = offset;
-    auto ptr = [&at] { return reinterpret_cast<const void*>(at); };
-    for (GLuint i = 0; i < 12; ++i) glDisableVertexAttribArray(i);
-    const uint32_t pos = fvf & D3DFVF_POSITION_MASK;
-    glEnableVertexAttribArray(0);
-    if (pos == D3DFVF_XYZRHW) {
-      glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(stride), ptr());
-      at += 16;
-    } else {
-      glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(stride), ptr());
-      at += 12;
-    }
-    if (fvf & D3DFVF_NORMAL) {
-      glEnableVertexAttribArray(1);
-      glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(stride), ptr());
-      at += 12;
-    }
-    if (fvf & D3DFVF_PSIZE) at += 4;
-    if (fvf & D3DFVF_DIFFUSE) {
-      glEnableVertexAttribArray(2);
-      glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, static_cast<GLsizei>(stride), ptr());
-      at += 4;
-    }
-    if (fvf & D3DFVF_SPECULAR) {
-      glEnableVertexAttribArray(3);
-      glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, static_cast<GLsizei>(stride), ptr());
-      at += 4;
-    }
-    const uint32_t sets = std::min<uint32_t>((fvf & D3DFVF_TEXCOUNT_MASK) >> D3DFVF_TEXCOUNT_SHIFT, 4);
-    for (GLuint i = 0; i < sets; ++i) {
-      glEnableVertexAttribArray(4 + i);
-      glVertexAttribPointer(4 + i, 2, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(stride), ptr());
-      at += 8;
-    }
+  GlDrawStates DrawStates() const {
+    return {rs_, tss_, ss_, textures_, world_, view_, projection_, viewport_, material_, lights_, lightEnabled_, fvf_};
   }
 
   // Compiles the sprite pass variants and draws each once, off screen, so the shader
@@ -896,12 +200,6 @@ class GlDevice : public DeviceBase {
   void WarmUp() {
     warmUpPending_ = false;
     warmed_ = true;
-    struct V {
-      float x, y, z, rhw;
-      uint32_t diffuse, specular;
-      float u0, v0, u1, v1;
-    };
-    const V tri[3] = {};
     const auto saveRs = rs_;
     const auto saveTss = tss_;
     const auto saveTex = textures_;
@@ -910,44 +208,8 @@ class GlDevice : public DeviceBase {
     if (Failed(DeviceBase::CreateTexture(1, 1, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &dummy))) return;
     fvf_ = D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_SPECULAR | D3DFVF_TEX2;
     rs_[D3DRS_ALPHABLENDENABLE] = 1;
-    auto draw = [&] {
-      stateDirty_ = true;
-      DrawCall d;
-      d.type = D3DPT_TRIANGLELIST;
-      d.primCount = 1;
-      d.vertexCount = 3;
-      d.fvf = fvf_;
-      d.stride = sizeof(V);
-      d.userVertices = tri;
-      OnDraw(d);
-    };
-    for (int withTexture = 0; withTexture < 2; ++withTexture) {
-      textures_.fill(nullptr);
-      tss_ = saveTss;
-      for (uint32_t s = 1; s < kMaxTextureStages; ++s) tss_[s][D3DTSS_COLOROP] = tss_[s][D3DTSS_ALPHAOP] = D3DTOP_DISABLE;
-      tss_[0][D3DTSS_COLOROP] = D3DTOP_MODULATE;
-      tss_[0][D3DTSS_COLORARG1] = D3DTA_TEXTURE;
-      tss_[0][D3DTSS_COLORARG2] = D3DTA_DIFFUSE;
-      tss_[0][D3DTSS_ALPHAOP] = D3DTOP_MODULATE;
-      tss_[0][D3DTSS_ALPHAARG1] = D3DTA_TEXTURE;
-      tss_[0][D3DTSS_ALPHAARG2] = D3DTA_DIFFUSE;
-      if (withTexture) textures_[0] = textures_[1] = textures_[2] = dummy;
-      draw();
-      // Lens: stage 1 modulates by a screen copy through the second coordinate set.
-      tss_[1][D3DTSS_COLOROP] = D3DTOP_MODULATE;
-      tss_[1][D3DTSS_COLORARG1] = D3DTA_CURRENT;
-      tss_[1][D3DTSS_COLORARG2] = D3DTA_TEXTURE;
-      tss_[1][D3DTSS_TEXCOORDINDEX] = 1;
-      draw();
-      // Distortion: bump stage, then modulate x2 with a screen copy.
-      tss_[1][D3DTSS_COLOROP] = D3DTOP_BUMPENVMAP;
-      tss_[1][D3DTSS_TEXCOORDINDEX] = 0;
-      tss_[2][D3DTSS_COLOROP] = D3DTOP_MODULATE2X;
-      tss_[2][D3DTSS_COLORARG1] = D3DTA_TEXTURE;
-      tss_[2][D3DTSS_COLORARG2] = D3DTA_CURRENT;
-      tss_[2][D3DTSS_TEXCOORDINDEX] = 1;
-      draw();
-    }
+    DrawSpriteVariants(saveTss, nullptr);
+    DrawSpriteVariants(saveTss, dummy);
     glFinish();
     rs_ = saveRs;
     tss_ = saveTss;
@@ -956,49 +218,73 @@ class GlDevice : public DeviceBase {
     stateDirty_ = true;
   }
 
-  void EnsureWindowTarget(int w, int h) {
-    if (windowFbo_ && windowW_ == w && windowH_ == h) return;
-    DeleteWindowTarget();
-    glGenTextures(1, &windowTex_);
-    glBindTexture(GL_TEXTURE_2D, windowTex_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
-    glGenFramebuffers(1, &windowFbo_);
-    glBindFramebuffer(GL_FRAMEBUFFER, windowFbo_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, windowTex_, 0);
-    windowW_ = w;
-    windowH_ = h;
-    textureBound_.fill(~0u);
+  // The plain, lens and distortion stage setups over the given stages, each drawn once with
+  // `texture` on the first three stages.
+  void DrawSpriteVariants(const GlDrawStates::StageStates& base, const TexturePtr& texture) {
+    textures_.fill(nullptr);
+    tss_ = base;
+    for (uint32_t s = 1; s < kMaxTextureStages; ++s) tss_[s][D3DTSS_COLOROP] = tss_[s][D3DTSS_ALPHAOP] = D3DTOP_DISABLE;
+    tss_[0][D3DTSS_COLOROP] = D3DTOP_MODULATE;
+    tss_[0][D3DTSS_COLORARG1] = D3DTA_TEXTURE;
+    tss_[0][D3DTSS_COLORARG2] = D3DTA_DIFFUSE;
+    tss_[0][D3DTSS_ALPHAOP] = D3DTOP_MODULATE;
+    tss_[0][D3DTSS_ALPHAARG1] = D3DTA_TEXTURE;
+    tss_[0][D3DTSS_ALPHAARG2] = D3DTA_DIFFUSE;
+    textures_[0] = textures_[1] = textures_[2] = texture;
+    DrawWarmUpTriangle();
+    // Lens: stage 1 modulates by a screen copy through the second coordinate set.
+    tss_[1][D3DTSS_COLOROP] = D3DTOP_MODULATE;
+    tss_[1][D3DTSS_COLORARG1] = D3DTA_CURRENT;
+    tss_[1][D3DTSS_COLORARG2] = D3DTA_TEXTURE;
+    tss_[1][D3DTSS_TEXCOORDINDEX] = 1;
+    DrawWarmUpTriangle();
+    // Distortion: bump stage, then modulate x2 with a screen copy.
+    tss_[1][D3DTSS_COLOROP] = D3DTOP_BUMPENVMAP;
+    tss_[1][D3DTSS_TEXCOORDINDEX] = 0;
+    tss_[2][D3DTSS_COLOROP] = D3DTOP_MODULATE2X;
+    tss_[2][D3DTSS_COLORARG1] = D3DTA_TEXTURE;
+    tss_[2][D3DTSS_COLORARG2] = D3DTA_CURRENT;
+    tss_[2][D3DTSS_TEXCOORDINDEX] = 1;
+    DrawWarmUpTriangle();
+  }
+
+  // One empty triangle in the sprite vertex format, through the whole draw path.
+  void DrawWarmUpTriangle() {
+    struct V {
+      float x, y, z, rhw;
+      uint32_t diffuse, specular;
+      float u0, v0, u1, v1;
+    };
+    static const V tri[3] = {};
     stateDirty_ = true;
-    boundFbo_ = ~0u;
+    DrawCall d;
+    d.type = D3DPT_TRIANGLELIST;
+    d.primCount = 1;
+    d.vertexCount = 3;
+    d.fvf = fvf_;
+    d.stride = sizeof(V);
+    d.userVertices = tri;
+    OnDraw(d);
   }
 
-  void DeleteWindowTarget() {
-    if (windowFbo_) glDeleteFramebuffers(1, &windowFbo_);
-    if (windowTex_) glDeleteTextures(1, &windowTex_);
-    windowFbo_ = windowTex_ = 0;
+  // The headless window, made anew when its size changed.
+  GLuint HeadlessWindow(int w, int h) {
+    if (targets_.EnsureWindow(w, h)) {
+      glTextures_.ForgetTextures();
+      stateDirty_ = true;
+    }
+    return targets_.WindowFbo();
   }
-
 
   GlDeviceOptions options_;
-  GLuint vao_ = 0, streamVbo_ = 0;
-  size_t streamSize_ = 0;
-  std::unordered_map<uint32_t, GLuint> samplerObjects_;
-  GLuint bbFbo_ = 0, bbTex_ = 0, depthRb_ = 0;
-  bool hasDepth_ = false;
-  GLuint windowFbo_ = 0, windowTex_ = 0;
-  int windowW_ = 0, windowH_ = 0;
-  GLuint boundFbo_ = ~0u;
-  D3DVIEWPORT9 lastViewport_;
-  bool viewportDirty_ = true, stateDirty_ = true;
+  GlStateCache state_;
+  GlVertexInput vertexInput_;
+  GlTextures glTextures_;
+  GlRenderTargets targets_{state_};
+  bool stateDirty_ = true;
   bool warmUpPending_ = false, warmed_ = false;
-  uint32_t blendEnable_ = ~0u, blendSrc_ = ~0u, blendDst_ = ~0u, blendOp_ = ~0u;
-  uint32_t depthTest_ = ~0u, depthWrite_ = ~0u, depthFunc_ = ~0u, cull_ = ~0u, colorMask_ = ~0u;
-  std::array<GLuint, 4> textureBound_{};
-  std::array<SamplerCache, 4> samplerState_{};
-  AttribCache attribsFor_;
-  std::unordered_map<FfpKey, Program, gl::FfpKeyHash> programs_;
-  const Program* program_ = nullptr;
-  GLuint currentProgram_ = 0;
+  GlProgramCache programs_;
+  GlProgram* program_ = nullptr;
 };
 
 }  // namespace
