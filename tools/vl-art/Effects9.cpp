@@ -1,5 +1,5 @@
-// "Effects9.bmp": for now the cloud puff the parallax cloud layers are drawn from. The other
-// cells of the sheet stay transparent until their effects are drawn.
+// "Effects9.bmp": the menu-item pieces and the cloud puff the parallax cloud layers are drawn
+// from. The other cells of the sheet stay transparent until their effects are drawn.
 #include <cmath>
 
 #include "Art.h"
@@ -40,6 +40,7 @@ void CloudPuff(cairo_t* cr, double x, double y, double w, double h) {
 
 bool DrawEffects9(const std::string& outPath) {
   art::Canvas c(256, 256);
+  PaintMenuPieces(c);
   CloudPuff(c.Cr(), 33, 129, 31, 31);
   return c.SaveBmp32(outPath);
 }

@@ -20,8 +20,20 @@ bool DrawShipPreview(const std::string& outPath);
 // The shot cells of the effect sheets (256 x 256, 32-bit); other cells stay transparent.
 bool DrawEffects1(const std::string& outPath);
 bool DrawEffects10(const std::string& outPath);
-// The cloud puff cell of "Effects9.bmp" (256 x 256, 32-bit).
+// "Effects9.bmp" (256 x 256, 32-bit): the menu-item pieces, the cloud puff and the effect cells.
 bool DrawEffects9(const std::string& outPath);
+void PaintMenuPieces(art::Canvas& canvas);
+
+// The text sheets "font.bmp" (256 x 128) and "font_gothic.bmp" (512 x 512) and the HUD sheet
+// "gauge.bmp" (512 x 512), all 32-bit, laid out by the shared HUD cells.
+bool DrawFont(const std::string& outPath);
+bool DrawFontGothic(const std::string& outPath);
+bool DrawGauge(const std::string& outPath);
+void PaintFont(art::Canvas& canvas);
+void PaintFontGothic(art::Canvas& canvas);
+void PaintGauge(art::Canvas& canvas);
+// A sample HUD, text and menu composed from those sheets over a dusk sky, for looking at.
+bool DrawHudPreview(const std::string& outPath);
 
 // Stage 1's sky pictures (images 1, 2, 3, 6, 7 of its archive) and its cloud cells, which the
 // image-0 painter places in the y 385..511 band of its 512 x 512 canvas.

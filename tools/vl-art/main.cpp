@@ -14,6 +14,9 @@ int main(int argc, char** argv) {
       {"Effects1.bmp", vlart::DrawEffects1},
       {"Effects10.bmp", vlart::DrawEffects10},
       {"Effects9.bmp", vlart::DrawEffects9},
+      {"font.bmp", vlart::DrawFont},
+      {"font_gothic.bmp", vlart::DrawFontGothic},
+      {"gauge.bmp", vlart::DrawGauge},
       {"image0.bmp", vlart::DrawStage1Enemies},
       {"image1.bmp", vlart::DrawStage1UpperSky}, {"image2.bmp", vlart::DrawStage1LowerSky},
       {"image3.bmp", vlart::DrawStage1Haze},     {"image6.bmp", vlart::DrawStage1Sun},
@@ -22,6 +25,8 @@ int main(int argc, char** argv) {
       {"stage1-cloud-cells", vlart::DrawStage1CloudCells},
       // Not a game texture: the ships posed from their rigs, for looking at.
       {"ship-preview", vlart::DrawShipPreview},
+      // Not a game texture: the HUD and text sheets composed into a sample screen.
+      {"hud-preview", vlart::DrawHudPreview},
   };
   if (argc != 3 || !painters.count(argv[1])) {
     std::fprintf(stderr, "usage: vl-art NAME OUT.bmp\nnames:");
