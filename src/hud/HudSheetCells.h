@@ -169,6 +169,11 @@ inline constexpr SheetRect kTitleMenuPlate{161, 449, 336, 480};
 // Pictures whose place on the sheet is ours to choose.
 inline constexpr SheetRect kGuideArrow{256, 0, 288, 32};       // 32 x 32, additive, points right
 inline constexpr SheetRect kEnemyLockRing{384, 320, 512, 448};  // 128 x 128, additive
+// The mothership seen from the side, bow to the right (204 x 128), and the long engine wake
+// drawn in front of its stern (255 x 30, fading out to the left): the demos' set piece and the
+// game-over picture.
+inline constexpr SheetRect kMothership{300, 0, 504, 128};
+inline constexpr SheetRect kMothershipWake{256, 136, 511, 166};
 
 // ---- "Effects9.bmp": the menu-item pieces (left cap, middle, right cap) ----
 inline constexpr SheetRect kGlassBar[3] = {{0, 48, 16, 80}, {16, 48, 32, 80}, {32, 48, 48, 80}};   // tinted black

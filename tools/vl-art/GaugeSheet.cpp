@@ -666,6 +666,85 @@ void EnemyLockRing(cairo_t* cr) {
   cairo_restore(cr);
 }
 
+// ---- The mothership ----
+
+void Mothership(cairo_t* cr) {
+  const SheetRect& r = hudcells::kMothership;
+  cairo_save(cr);
+  Clip(cr, r);
+  cairo_translate(cr, r.left, r.top);
+  const Rgba hullHi = Hex(0xAEB8CC), hull = Hex(0x5E6A82), hullLo = Hex(0x252C3C);
+  // Engine block at the stern, behind the hull.
+  cairo_new_path(cr);
+  const double block[] = {6, 52, 30, 48, 30, 96, 6, 92};
+  P::Poly(cr, block, 4);
+  cairo_path_t* p = cairo_copy_path(cr);
+  P::Stroke(cr, kInk, 2.5);
+  cairo_append_path(cr, p);
+  P::FillVertical(cr, 48, 96, hullHi, hull, hullLo);
+  cairo_new_path(cr);
+  cairo_path_destroy(p);
+  for (double y : {58.0, 72.0, 86.0}) {
+    P::Ellipse(cr, 6, y, 3, 5);
+    P::SetColour(cr, Hex(0x141A26));
+    cairo_fill(cr);
+    P::Glow(cr, 5, y, 8, kCyan, 0.8);
+  }
+  // The hull: a long wedge with a flat deck, a keel that rises to the bow.
+  const double hullPts[] = {22, 44, 150, 40, 186, 52, 200, 66, 188, 80, 150, 98, 40, 104, 22, 96};
+  P::Poly(cr, hullPts, 8);
+  p = cairo_copy_path(cr);
+  P::Stroke(cr, kInk, 2.5);
+  cairo_append_path(cr, p);
+  P::FillVertical(cr, 40, 104, hullHi, hull, hullLo);
+  cairo_new_path(cr);
+  // Bridge tower on the deck, forward of amidships.
+  const double tower[] = {104, 42, 112, 20, 146, 18, 156, 41};
+  P::Poly(cr, tower, 4);
+  cairo_path_t* t = cairo_copy_path(cr);
+  P::Stroke(cr, kInk, 2.2);
+  cairo_append_path(cr, t);
+  P::FillVertical(cr, 18, 42, hullHi, hull, hullLo);
+  cairo_new_path(cr);
+  cairo_path_destroy(t);
+  Line(cr, 128, 18, 128, 6, Hex(0xB0BCD0), 1.2);
+  P::Light(cr, 128, 6, 1.4, Hex(0xFF5030));
+  // Bridge windows.
+  for (double x = 116; x < 148; x += 6) {
+    cairo_rectangle(cr, x, 24, 3.5, 3);
+  }
+  P::SetColour(cr, Hex(0xFFE6A0));
+  cairo_fill(cr);
+  // Panel lines, the deck edge and a darker belly band.
+  Line(cr, 26, 58, 190, 58, Hex(0xD8E2F0), 1, 0.55);
+  Line(cr, 30, 84, 176, 84, hullLo, 1.2, 0.8);
+  for (double x : {52.0, 84.0, 116.0, 148.0}) Line(cr, x, 44, x - 2, 100, hullLo, 1, 0.5);
+  // Hangar opening and the bow's sensor stripe.
+  cairo_rectangle(cr, 60, 64, 40, 12);
+  P::SetColour(cr, Hex(0x10141E));
+  cairo_fill(cr);
+  for (double x = 63; x < 98; x += 7) P::Light(cr, x, 70, 1.0, kAmber);
+  Line(cr, 176, 60, 196, 66, kCyan, 1.6, 0.9);
+  // Running lights along the hull.
+  for (double x = 34; x < 180; x += 18) P::Light(cr, x, 92, 1.0, kAmber);
+  cairo_path_destroy(p);
+  cairo_restore(cr);
+}
+
+void MothershipWake(art::Canvas& c) {
+  const SheetRect& r = hudcells::kMothershipWake;
+  const double cy = (r.top + r.bottom) / 2.0;
+  for (int y = r.top; y < r.bottom; ++y) {
+    for (int x = r.left; x < r.right; ++x) {
+      const double along = (x + 0.5 - r.left) / r.Width();  // 0 far tail .. 1 at the nozzles
+      const double dy = (y + 0.5 - cy) / (3 + 9 * along);
+      const double a = std::exp(-dy * dy) * std::pow(along, 1.6) * (1 - std::clamp((along - 0.97) / 0.03, 0.0, 1.0));
+      const art::Rgba k = art::Mix(kCyan, Hex(0xFFFFFF), static_cast<float>(std::exp(-dy * dy * 4) * along));
+      if (a > 0.004) c.Set(x, y, {k.r, k.g, k.b, static_cast<float>(a)});
+    }
+  }
+}
+
 }  // namespace
 
 void PaintGauge(art::Canvas& c) {
@@ -685,6 +764,8 @@ void PaintGauge(art::Canvas& c) {
   TitlePieces(cr);
   GuideArrow(cr);
   EnemyLockRing(cr);
+  Mothership(cr);
+  MothershipWake(c);
 }
 
 bool DrawGauge(const std::string& outPath) {

@@ -257,6 +257,9 @@ void MenuScreen(compose::Screen& s, const Sheets& sh) {
     b.x = left + (w + 16) * sc;
     Put(s, sh.gauge, hudcells::kBracketRight, b);
   }
+  // The mothership over the sea, its wake in front of the stern.
+  Put(s, sh.gauge, hudcells::kMothership, At(60, 330, 204, 128));
+  Put(s, sh.gauge, hudcells::kMothershipWake, At(60 - 250, 330 + 57, 255, 30, 3));
   Sprite count = At(20, 250, 80, 64, 1, Tint(255, 255, 255, 64));
   count.scaleX = count.scaleY = 3;
   Put(s, sh.gothic, hudcells::CountdownDigit(7), count);
