@@ -1,5 +1,5 @@
-// "Effects9.bmp": for now the cloud puff the parallax cloud layers are drawn from. The other
-// cells of the sheet stay transparent until their effects are drawn.
+// "Effects9.bmp": the menu-item pieces, the cloud puff the parallax cloud layers are drawn from,
+// and the effect cells (billows here; lights, water, streaks and fragments with the glows).
 #include <cmath>
 
 #include "Art.h"
@@ -38,9 +38,16 @@ void CloudPuff(cairo_t* cr, double x, double y, double w, double h) {
 
 }  // namespace
 
+void PaintEffects9(art::Canvas& c) {
+  PaintMenuPieces(c);
+  CloudPuff(c.Cr(), 33, 129, 31, 31);
+  PaintBillowCells(c);
+  PaintEffects9Cells(c);
+}
+
 bool DrawEffects9(const std::string& outPath) {
   art::Canvas c(256, 256);
-  CloudPuff(c.Cr(), 33, 129, 31, 31);
+  PaintEffects9(c);
   return c.SaveBmp32(outPath);
 }
 

@@ -1,6 +1,6 @@
 // The shot cells of the shared effect sheets. Player shots are cyan and blue; enemy fire has a
-// white core and a saturated magenta, orange or red rim so it reads on every background. Only
-// these cells are drawn; the rest of each sheet stays transparent for the other effects.
+// white core and a saturated magenta, orange or red rim so it reads on every background. The
+// other cells of "Effects1.bmp" are the explosion painter's.
 #include <cmath>
 #include <utility>
 
@@ -94,8 +94,7 @@ void HomingCore(cairo_t* cr, const Rect& r, const Rgba& rim) {
 
 }  // namespace
 
-bool DrawEffects1(const std::string& outPath) {
-  art::Canvas c(256, 256);
+void PaintEffects1Shots(art::Canvas& c) {
   cairo_t* cr = c.Cr();
   // The shot is stretched 7x along x and 0.8x across: a soft horizontal bolt.
   const Rect& s = shotcells::kShot;
@@ -105,7 +104,6 @@ bool DrawEffects1(const std::string& outPath) {
   cairo_set_source_rgba(cr, 1, 1, 1, 1);
   cairo_rectangle(cr, 16, 0, 16, 16);
   cairo_fill(cr);
-  return c.SaveBmp32(outPath);
 }
 
 bool DrawEffects10(const std::string& outPath) {

@@ -20,8 +20,41 @@ bool DrawShipPreview(const std::string& outPath);
 // The shot cells of the effect sheets (256 x 256, 32-bit); other cells stay transparent.
 bool DrawEffects1(const std::string& outPath);
 bool DrawEffects10(const std::string& outPath);
-// The cloud puff cell of "Effects9.bmp" (256 x 256, 32-bit).
+void PaintEffects1(art::Canvas& canvas);
+void PaintEffects1Shots(art::Canvas& canvas);  // the shots and the solid white cell
+// The effect cells of the effect sheets, laid out by the shared effect cells: the explosion
+// flash, spark, fireball, shock rings, marks and lights of "Effects1.bmp"; the fire-puff
+// frames of "Effects2.bmp"; the flare pieces of "Effects4.bmp"; the glow of "Effects5.bmp";
+// the warp pictures of "warp.bmp" (all 256 x 256, 32-bit).
+void PaintEffects1Cells(art::Canvas& canvas);
+bool DrawEffects2(const std::string& outPath);
+void PaintEffects2(art::Canvas& canvas);
+bool DrawEffects4(const std::string& outPath);
+void PaintEffects4(art::Canvas& canvas);
+bool DrawEffects5(const std::string& outPath);
+void PaintEffects5(art::Canvas& canvas);
+bool DrawWarp(const std::string& outPath);
+void PaintWarp(art::Canvas& canvas);
+// Explosions composed from those sheets over sky and sea, frame by frame, for looking at.
+bool DrawEffectsPreview(const std::string& outPath);
+// "Effects9.bmp" (256 x 256, 32-bit): the menu-item pieces, the cloud puff, the billows and the
+// other effect cells.
 bool DrawEffects9(const std::string& outPath);
+void PaintEffects9(art::Canvas& canvas);
+void PaintMenuPieces(art::Canvas& canvas);
+void PaintBillowCells(art::Canvas& canvas);
+void PaintEffects9Cells(art::Canvas& canvas);
+
+// The text sheets "font.bmp" (256 x 128) and "font_gothic.bmp" (512 x 512) and the HUD sheet
+// "gauge.bmp" (512 x 512), all 32-bit, laid out by the shared HUD cells.
+bool DrawFont(const std::string& outPath);
+bool DrawFontGothic(const std::string& outPath);
+bool DrawGauge(const std::string& outPath);
+void PaintFont(art::Canvas& canvas);
+void PaintFontGothic(art::Canvas& canvas);
+void PaintGauge(art::Canvas& canvas);
+// A sample HUD, text and menu composed from those sheets over a dusk sky, for looking at.
+bool DrawHudPreview(const std::string& outPath);
 
 // Stage 1's sky pictures (images 1, 2, 3, 6, 7 of its archive) and its cloud cells, which the
 // image-0 painter places in the y 385..511 band of its 512 x 512 canvas.

@@ -12,8 +12,15 @@ int main(int argc, char** argv) {
       {"sky2_s.bmp", vlart::DrawSky2},
       {"jiki.bmp", vlart::DrawShipSheet},
       {"Effects1.bmp", vlart::DrawEffects1},
+      {"Effects2.bmp", vlart::DrawEffects2},
+      {"Effects4.bmp", vlart::DrawEffects4},
+      {"Effects5.bmp", vlart::DrawEffects5},
       {"Effects10.bmp", vlart::DrawEffects10},
+      {"warp.bmp", vlart::DrawWarp},
       {"Effects9.bmp", vlart::DrawEffects9},
+      {"font.bmp", vlart::DrawFont},
+      {"font_gothic.bmp", vlart::DrawFontGothic},
+      {"gauge.bmp", vlart::DrawGauge},
       {"image0.bmp", vlart::DrawStage1Enemies},
       {"image1.bmp", vlart::DrawStage1UpperSky}, {"image2.bmp", vlart::DrawStage1LowerSky},
       {"image3.bmp", vlart::DrawStage1Haze},     {"image6.bmp", vlart::DrawStage1Sun},
@@ -22,6 +29,10 @@ int main(int argc, char** argv) {
       {"stage1-cloud-cells", vlart::DrawStage1CloudCells},
       // Not a game texture: the ships posed from their rigs, for looking at.
       {"ship-preview", vlart::DrawShipPreview},
+      // Not a game texture: the HUD and text sheets composed into a sample screen.
+      {"hud-preview", vlart::DrawHudPreview},
+      // Not a game texture: explosions and effect cells composed over sky and sea.
+      {"effects-preview", vlart::DrawEffectsPreview},
   };
   if (argc != 3 || !painters.count(argv[1])) {
     std::fprintf(stderr, "usage: vl-art NAME OUT.bmp\nnames:");
