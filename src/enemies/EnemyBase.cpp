@@ -7,6 +7,7 @@
 #include "hud/EnemyGauge.h"
 #include "objects/ObjectFactory.h"
 #include "world/World.h"
+#include "objects/SoundEffects.h"
 
 
 namespace {
@@ -92,7 +93,7 @@ void TEnemyBase::Hit(TOBJ& Other) {
       MoveBody(static_cast<float>(Other.Damage), 0.0f);
       if (Large()) {
         ShowGauge();
-        W.PlaySoundEffect(7, 7, 100);
+        W.PlaySoundEffect(sound::kEnemyHit, 7, 100);
       }
       break;
     case ObjKind::PlayerMissile:
@@ -162,7 +163,7 @@ void TEnemyBase::FireAimedShot() {
   else
     SpawnIn<TZ01Shot4>(W, fx, fy, AimAtPlayer(X, Y), 4.0f, 0.0f, 0, 500);
   SpawnObject(W, "TFCircle", {X, Y, 1});
-  W.PlaySoundEffect(24, 9, 100);
+  W.PlaySoundEffect(sound::kEnemyShot, 9, 100);
 }
 
 TDGTexture* TEnemyBase::SheetTexture() const { return W.Textures.Get(SheetName); }

@@ -6,6 +6,7 @@
 #include "gfx/Sprite.h"
 #include "objects/ObjectFactory.h"
 #include "world/World.h"
+#include "objects/SoundEffects.h"
 
 using namespace enemyfire;
 
@@ -79,7 +80,7 @@ void TLongBeam::Move() {
 TBoss3Beam::TBoss3Beam(TOBJList& World, float PX, float PY, int32_t H)
     : TLongBeam(World, "TBoss3Beam", PX, PY, H, 8, 16, 1.0f) {}
 
-T8WayBeam::T8WayBeam(TOBJList& World, float PX, float PY, int32_t H) : TOBJ(World), Heading(H & 4095), w_(World) {
+T8WayBeam::T8WayBeam(TOBJList& World, float PX, float PY, int32_t H) : TOBJ(World), Heading(H & 4095), W(World) {
   Name = "T8WayBeam";
   Kind = ObjKind::Misc;
   X = RoundNearest(PX);
@@ -89,9 +90,9 @@ T8WayBeam::T8WayBeam(TOBJList& World, float PX, float PY, int32_t H) : TOBJ(Worl
 void T8WayBeam::Move() {
   if (Dead) return;
   if (FrameCount % 5 == 0 && Fired < 8) {
-    const int32_t length = w_.Difficulty == 2 ? 23 : w_.Difficulty == 3 ? 20 : 13;
-    SpawnIn<TLongBeam>(w_, static_cast<float>(X), static_cast<float>(Y), Heading + 512 * Fired, 5, length);
-    w_.PlaySoundEffect(17, 10, 100);
+    const int32_t length = W.Difficulty == 2 ? 23 : W.Difficulty == 3 ? 20 : 13;
+    SpawnIn<TLongBeam>(W, static_cast<float>(X), static_cast<float>(Y), Heading + 512 * Fired, 5, length);
+    W.PlaySoundEffect(sound::kBeam, 10, 100);
     ++Fired;
   }
   if (Fired >= 8) Kill();
@@ -162,7 +163,7 @@ void TFunBeamPart::Move() {
   Joints[0]->Sprite().SetColorComponent(static_cast<uint8_t>(Alpha), 0);
 }
 
-TBeamControl::TBeamControl(TOBJList& World, float PX, float PY) : TOBJ(World), w_(World) {
+TBeamControl::TBeamControl(TOBJList& World, float PX, float PY) : TOBJ(World), W(World) {
   Name = "TBeamControl";
   Kind = ObjKind::Misc;
   X = RoundNearest(PX);
@@ -172,25 +173,25 @@ TBeamControl::TBeamControl(TOBJList& World, float PX, float PY) : TOBJ(World), w
 void TBeamControl::Move() {
   if (Dead) return;
   if (FrameCount % 10 == 0 && FrameCount / 10 < 4) {
-    SpawnIn<TFunBeamCore>(w_, static_cast<float>(X), static_cast<float>(Y), kHeadings[FrameCount / 10], 3);
-    w_.PlaySoundEffect(17, 9, 100);
+    SpawnIn<TFunBeamCore>(W, static_cast<float>(X), static_cast<float>(Y), kHeadings[FrameCount / 10], 3);
+    W.PlaySoundEffect(sound::kBeam, 9, 100);
   }
   if (FrameCount >= 30) Kill();
   TOBJ::Move();
 }
 
-TBeamRain::TBeamRain(TOBJList& World, int32_t L) : TOBJ(World), Life(L), w_(World) {
+TBeamRain::TBeamRain(TOBJList& World, int32_t L) : TOBJ(World), Life(L), W(World) {
   Name = "TBeamRain";
   Kind = ObjKind::Misc;
 }
 
 void TBeamRain::Move() {
   if (Dead) return;
-  const int32_t rate = w_.Difficulty == 0 ? 12 : w_.Difficulty == 2 ? 6 : 8;
+  const int32_t rate = W.Difficulty == 0 ? 12 : W.Difficulty == 2 ? 6 : 8;
   if (FrameCount % rate == 0) {
-    const int32_t x = 16 * w_.Random(35);
-    SpawnIn<TFunBeamCore>(w_, static_cast<float>(x), -32.0f, 1024, 4);
-    w_.PlaySoundEffect(17, 9, 100);
+    const int32_t x = 16 * W.Random(35);
+    SpawnIn<TFunBeamCore>(W, static_cast<float>(x), -32.0f, 1024, 4);
+    W.PlaySoundEffect(sound::kBeam, 9, 100);
   }
   TOBJ::Move();
   if (FrameCount >= Life) Kill();

@@ -48,7 +48,7 @@ class T8WayBeam : public TOBJ {
   int32_t Heading, Fired = 0;
 
  private:
-  TOBJList& w_;
+  TOBJList& W;
 };
 
 // Head of a spray beam (damage 500): moves 20, 7, 12 or 30 pixels per update in modes 0..3,
@@ -79,7 +79,7 @@ class TBeamControl : public TOBJ {
   void Move() override;
 
  private:
-  TOBJList& w_;
+  TOBJList& W;
 };
 
 // Beam rain (kind 10): every 12 (easy), 8 (normal, Episode mode) or 6 (hard) updates a spray
@@ -92,7 +92,7 @@ class TBeamRain : public TOBJ {
   int32_t Life;
 
  private:
-  TOBJList& w_;
+  TOBJList& W;
 };
 
 // The transformer's beam core (damage 1000): a hidden 64 x 32 sprite with a hit quad over

@@ -204,7 +204,7 @@ void TEnergyBall::Move() {
 }
 
 TEnergyBallBurst::TEnergyBallBurst(TOBJList& World, float PX, float PY, float S, int32_t L, int32_t C)
-    : TOBJ(World), Scale(S), Life(L), Count(C), w_(World) {
+    : TOBJ(World), Scale(S), Life(L), Count(C), W(World) {
   Name = "TEnergyBallBurst";
   Kind = ObjKind::Effect;
   X = RoundNearest(PX);
@@ -214,9 +214,9 @@ TEnergyBallBurst::TEnergyBallBurst(TOBJList& World, float PX, float PY, float S,
 void TEnergyBallBurst::Move() {
   if (Dead) return;
   if (FrameCount % 5 == 0 && Released < Count) {
-    const int32_t ox = w_.Random(63) - 32;
-    const int32_t oy = w_.Random(63) - 32;
-    SpawnIn<TEnergyBall>(w_, static_cast<float>(X) + static_cast<float>(ox) * Scale,
+    const int32_t ox = W.Random(63) - 32;
+    const int32_t oy = W.Random(63) - 32;
+    SpawnIn<TEnergyBall>(W, static_cast<float>(X) + static_cast<float>(ox) * Scale,
                          static_cast<float>(Y) + static_cast<float>(oy) * Scale, Scale, Life);
     ++Released;
   }

@@ -85,5 +85,5 @@ class TEnergyBallBurst : public TOBJ {
   int32_t Life, Count, Released = 0;
 
  private:
-  TOBJList& w_;
+  TOBJList& W;
 };

@@ -7,6 +7,7 @@
 #include "player/Missile.h"
 #include "objects/ObjectFactory.h"
 #include "world/World.h"
+#include "objects/SoundEffects.h"
 
 using namespace enemyfire;
 
@@ -137,7 +138,7 @@ TSpreadBeam::TSpreadBeam(TOBJList& World, float PX, float PY, int32_t H, float S
 }
 
 TSpreadBeam2::TSpreadBeam2(TOBJList& World, float PX, float PY, int32_t H, int32_t V)
-    : TOBJ(World), Heading(H & 4095), Volleys(V), w_(World) {
+    : TOBJ(World), Heading(H & 4095), Volleys(V), W(World) {
   Name = "TSpreadBeam2";
   Kind = ObjKind::Effect;
   X = RoundNearest(PX);
@@ -146,11 +147,11 @@ TSpreadBeam2::TSpreadBeam2(TOBJList& World, float PX, float PY, int32_t H, int32
 
 void TSpreadBeam2::Move() {
   if (Dead) return;
-  const int32_t rate = w_.Difficulty == 0 ? 8 : w_.Difficulty == 2 ? 4 : 6;
+  const int32_t rate = W.Difficulty == 0 ? 8 : W.Difficulty == 2 ? 4 : 6;
   if (FrameCount % rate == 0 && Fired < Volleys) {
     for (int32_t a : kFan)
-      SpawnIn<TSpreadBeam>(w_, static_cast<float>(X), static_cast<float>(Y), Heading + a, kSpeed);
-    w_.PlaySoundEffect(17, 9, 100);
+      SpawnIn<TSpreadBeam>(W, static_cast<float>(X), static_cast<float>(Y), Heading + a, kSpeed);
+    W.PlaySoundEffect(sound::kBeam, 9, 100);
     ++Fired;
   }
   if (Fired >= Volleys) Kill();

@@ -116,7 +116,7 @@ class TSpreadBeam2 : public TOBJ {
   int32_t Heading, Volleys, Fired = 0;
 
  private:
-  TOBJList& w_;
+  TOBJList& W;
 };
 
 // Enemy missile (kind 6: it collides as an enemy, so rifle shots and the blade destroy it);

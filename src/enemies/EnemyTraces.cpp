@@ -16,7 +16,7 @@ THomingTrace::THomingTrace(TOBJList& World, ObjectHandle O, int32_t Segments, fl
 
 THomingTrace::THomingTrace(TOBJList& World, const char* N, ObjKind K, ObjectHandle O, int32_t Segments, float Width,
                            TRibbonStyle Style)
-    : TOBJ(World), Owner(O), w_(World) {
+    : TOBJ(World), Owner(O), W(World) {
   Name = N;
   Kind = K;
   Ribbon.Build(World, Style, std::clamp(Segments, 1, 256) + 1, Width, BulletPriority(), true);
@@ -31,10 +31,10 @@ void THomingTrace::Move() {
   TOBJ::Move();
   if (Dead) return;
   if (Kind == ObjKind::Effect) {  // carried by the scroll as the other effects are
-    const float dx = static_cast<float>((w_.ScrollSpeed > 0 ? 5 - w_.ScrollSpeed : 0) + w_.ShiftX);
-    Ribbon.MoveAll(dx, static_cast<float>(w_.ShiftY));
+    const float dx = static_cast<float>((W.ScrollSpeed > 0 ? 5 - W.ScrollSpeed : 0) + W.ShiftX);
+    Ribbon.MoveAll(dx, static_cast<float>(W.ShiftY));
   }
-  const TOBJ* o = w_.ResolveLive(Owner);
+  const TOBJ* o = W.ResolveLive(Owner);
   if (!o) Released = true;
   Ribbon.Shift();
   if (!Released && o && o->Joints[0]) {
@@ -60,7 +60,7 @@ TEnemyBladeTrace::TEnemyBladeTrace(TOBJList& World, ObjectHandle O, int32_t J, i
 TEnemyBladeTrace::TEnemyBladeTrace(TOBJList& World, const char* N, ObjectHandle O, int32_t J, int32_t Off,
                                    int32_t Segs, int32_t Len, uint8_t R, uint8_t G, uint8_t B)
     : TOBJ(World), Owner(O), FollowJoint(J), AngleOffset(Off), Segments(std::clamp(Segs, 1, 256)),
-      Length(std::clamp(Len, 1, 1024)), w_(World) {
+      Length(std::clamp(Len, 1, 1024)), W(World) {
   Name = N;
   Kind = ObjKind::Misc;
   float x = 0, y = 0;
@@ -93,7 +93,7 @@ TEnemyBladeTrace::TEnemyBladeTrace(TOBJList& World, const char* N, ObjectHandle 
 TEnemyBladeTrace::~TEnemyBladeTrace() = default;
 
 bool TEnemyBladeTrace::Follow(float& x, float& y, int32_t& angle) const {
-  const TOBJ* o = w_.ResolveLive(Owner);
+  const TOBJ* o = W.ResolveLive(Owner);
   if (!o || FollowJoint < 0 || FollowJoint >= kMaxJoints || !o->Joints[static_cast<size_t>(FollowJoint)]) return false;
   const TJoint& j = *o->Joints[static_cast<size_t>(FollowJoint)];
   x = j.Sprite().PivotX;
@@ -216,7 +216,7 @@ void TBoss2BeamTrace::Move() {
 
 // ---- Bit glow ----
 
-TBitLight::TBitLight(TOBJList& World, ObjectHandle O) : TOBJ(World), Owner(O), w_(World) {
+TBitLight::TBitLight(TOBJList& World, ObjectHandle O) : TOBJ(World), Owner(O), W(World) {
   Name = "TBitLight";
   Kind = ObjKind::Misc;
   for (int32_t i = 0; i < 2; ++i) {
@@ -233,7 +233,7 @@ TBitLight::TBitLight(TOBJList& World, ObjectHandle O) : TOBJ(World), Owner(O), w
 }
 
 void TBitLight::Move() {
-  const TOBJ* o = w_.ResolveLive(Owner);
+  const TOBJ* o = W.ResolveLive(Owner);
   if (Dead || !o) return Kill();
   TOBJ::Move();
   X = o->X;

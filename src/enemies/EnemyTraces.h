@@ -28,7 +28,7 @@ class THomingTrace : public TOBJ {
  protected:
   THomingTrace(TOBJList& World, const char* Name, ObjKind Kind, ObjectHandle Owner, int32_t Segments, float Width,
                TRibbonStyle Style);
-  TOBJList& w_;
+  TOBJList& W;
 };
 
 // The same ribbon as kind 10 (not carried by the scroll), behind the ribbon-trailed homing
@@ -56,7 +56,7 @@ class TEnemyBladeTrace : public TOBJ {
                    int32_t Segments, int32_t Length, uint8_t R, uint8_t G, uint8_t B);
   bool Follow(float& x, float& y, int32_t& angle) const;
   void Place();
-  TOBJList& w_;
+  TOBJList& W;
   std::vector<std::unique_ptr<TSpriteEX>> sprites_;
   std::vector<float> px_, py_;
   std::vector<int32_t> angle_;
@@ -107,5 +107,5 @@ class TBitLight : public TOBJ {
   bool On = true;
 
  private:
-  TOBJList& w_;
+  TOBJList& W;
 };

@@ -10,7 +10,7 @@
 
 VL_REGISTER_OBJECT(TBlur);
 
-TBlur::TBlur(TOBJList& W) : TOBJ(W), world_(W) {
+TBlur::TBlur(TOBJList& W) : TOBJ(W), W(W) {
   Name = "TBlur";
   Kind = ObjKind::System;
   BuildSprite();
@@ -28,7 +28,7 @@ void TBlur::BuildSprite() {
 void TBlur::AttachTexture() {
   TSpriteEX& s = Joints[0]->Sprite();
   if (!s.Frames.empty() && s.Frames[0].Texture) return;
-  TDGTexture* t = world_.Services.Sprites->BlurResult();
+  TDGTexture* t = W.Services.Sprites->BlurResult();
   if (!t && !s.Frames.empty()) return;
   s.Frames.clear();
   const int32_t w = t ? static_cast<int32_t>(t->Width()) : 1;
@@ -42,10 +42,10 @@ void TBlur::Move() {
   TOBJ::Move();
   if (Closing) {
     // The pause screen has gone: keep its bands and titles on screen while fading out.
-    AddScreenBands(world_);
-    AddPauseTitles(world_);
+    AddScreenBands(W);
+    AddPauseTitles(W);
   }
-  if (FrameCount == 1) world_.Services.Sprites->RequestBlur();
+  if (FrameCount == 1) W.Services.Sprites->RequestBlur();
   AttachTexture();
   if (FrameCount >= 2 && FrameCount <= kFadeInLast)
     FadeIn();
@@ -65,7 +65,7 @@ void TBlur::FadeOut() {
     ApplyAlpha();
   }
   if (Alpha == 0) {
-    world_.Transition = kTransitionResume;
+    W.Transition = kTransitionResume;
     Kill();
   }
 }

@@ -32,5 +32,5 @@ class TBlur final : public TOBJ {
   void FadeIn();
   void FadeOut();
 
-  TOBJList& world_;
+  TOBJList& W;
 };

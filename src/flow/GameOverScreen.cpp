@@ -22,29 +22,29 @@ constexpr int32_t kExplanationY = 288;
 
 }  // namespace
 
-TGameOver::TGameOver(TOBJList& W, int32_t C) : TOBJ(W), Cause(C), world_(W) {
+TGameOver::TGameOver(TOBJList& W, int32_t C) : TOBJ(W), Cause(C), W(W) {
   Name = "TGameOver";
   Kind = ObjKind::System;
-  StopMusicIfOn(world_);
+  StopMusicIfOn(W);
   // The mothership picture of the explanation, hidden until it is shown.
   AddJoint(0, kPictureX, kPictureY, 112, 80, 150, 1);
   TSpriteEX& s = Joints[0]->Sprite();
   s.AddTexture(W.Textures.Get("gauge.bmp"), 289, 225, 400, 304);
   s.Visible = false;
-  StopSoundChannelIfOn(world_, 10);
+  StopSoundChannelIfOn(W, 10);
 }
 
 void TGameOver::Destroy() {
-  if (TOBJ* gauge = world_.ResolveLive(Gauge)) gauge->Kill();
+  if (TOBJ* gauge = W.ResolveLive(Gauge)) gauge->Kill();
   TOBJ::Destroy();
 }
 
 void TGameOver::Move() {
   TOBJ::Move();
   if (Answered) return;
-  if (FrameCount == kBlurAt) AddScreenObject<TBlur>(world_);
+  if (FrameCount == kBlurAt) AddScreenObject<TBlur>(W);
   DrawScreen();
-  if (Cause != kMothershipLost && FrameCount > kFreezeAfter) world_.Frozen = true;
+  if (Cause != kMothershipLost && FrameCount > kFreezeAfter) W.Frozen = true;
   if (Cause == kMothershipLost && FrameCount == kExplainAt) ShowExplanation();
   if (FrameCount > kAnswerAfter) {
     ClearReleasedLatches(0, 0);
@@ -53,17 +53,17 @@ void TGameOver::Move() {
 }
 
 void TGameOver::DrawScreen() {
-  AddScreenBands(world_);
+  AddScreenBands(W);
   const int32_t c = Cause >= 0 && Cause <= 2 ? Cause : 0;
-  world_.SpawnText(kCauseLines[c], 320, 0, 8, 3);
-  world_.SpawnText("game over", 320, 448, 32, 3);
+  W.SpawnText(kCauseLines[c], 320, 0, 8, 3);
+  W.SpawnText("game over", 320, 448, 32, 3);
   if (!Explaining) return;
-  for (int32_t i = 0; i < 3; ++i) world_.SpawnText(kExplanation[i], 320, kExplanationY + 32 * i, 0, 0);
+  for (int32_t i = 0; i < 3; ++i) W.SpawnText(kExplanation[i], 320, kExplanationY + 32 * i, 0, 0);
 }
 
 void TGameOver::ShowExplanation() {
   Explaining = true;
-  if (TOBJ* gauge = SpawnObject(world_, "TMSGauge2", {kGaugeX, kGaugeY, 2})) Gauge = gauge->Handle();
+  if (TOBJ* gauge = SpawnObject(W, "TMSGauge2", {kGaugeX, kGaugeY, 2})) Gauge = gauge->Handle();
   Joints[0]->Sprite().Visible = true;
 }
 
@@ -71,45 +71,45 @@ void TGameOver::Answer() {
   // The explanation lines are drawn afresh each update; once answered they are gone.
   Explaining = false;
   Joints[0]->Sprite().Visible = false;
-  if (TOBJ* gauge = world_.ResolveLive(Gauge)) gauge->Kill();
-  if (world_.ReplayPlaying) {
-    world_.Transition = kTransitionReplayList;
+  if (TOBJ* gauge = W.ResolveLive(Gauge)) gauge->Kill();
+  if (W.ReplayPlaying) {
+    W.Transition = kTransitionReplayList;
     Kill();
-  } else if (world_.Cheated || world_.Practice) {
-    world_.Frozen = false;
-    world_.Transition = kTransitionTitle;
+  } else if (W.Cheated || W.Practice) {
+    W.Frozen = false;
+    W.Transition = kTransitionTitle;
     Kill();
   } else {
-    SpawnObject(world_, "TNetRanking");
+    SpawnObject(W, "TNetRanking");
     Answered = true;
   }
 }
 
 // ---- TDying ----
 
-TDying::TDying(TOBJList& W) : TOBJ(W), world_(W) {
+TDying::TDying(TOBJList& W) : TOBJ(W), W(W) {
   Name = "TDying";
   Kind = ObjKind::System;
-  world_.Frozen = true;
+  W.Frozen = true;
 }
 
-bool TDying::EpisodeClearedBefore() const { return world_.Rankings.EpisodeByTime[0].Entries[0].Time > 0; }
+bool TDying::EpisodeClearedBefore() const { return W.Rankings.EpisodeByTime[0].Entries[0].Time > 0; }
 
 void TDying::Move() {
   TOBJ::Move();
-  AddScreenBox(world_, 0, 216, 640, 264, 0, kBandDepth, 255);
-  world_.SpawnText("i just wanted to be free...", 320, 224, 0, 3);
+  AddScreenBox(W, 0, 216, 640, 264, 0, kBandDepth, 255);
+  W.SpawnText("i just wanted to be free...", 320, 224, 0, 3);
   if (FrameCount > kSkipAfter) {
     ClearReleasedLatches(0, 0);
     if (EpisodeClearedBefore() && TakeNewPress(0)) {
-      world_.Frozen = false;
+      W.Frozen = false;
       Kill();
-      AddScreenObject<TResult2>(world_);
+      AddScreenObject<TResult2>(W);
       return;
     }
   }
   if (FrameCount > kEndAfter) {
-    world_.Frozen = false;
+    W.Frozen = false;
     Kill();
   }
 }

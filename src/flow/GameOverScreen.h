@@ -34,7 +34,7 @@ class TGameOver final : public TOBJ {
   void ShowExplanation();
   void Answer();
 
-  TOBJList& world_;
+  TOBJList& W;
 };
 
 class TDying final : public TOBJ {
@@ -48,5 +48,5 @@ class TDying final : public TOBJ {
  private:
   bool EpisodeClearedBefore() const;
 
-  TOBJList& world_;
+  TOBJList& W;
 };

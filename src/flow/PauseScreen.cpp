@@ -3,6 +3,7 @@
 #include "flow/Blur.h"
 #include "input/Inputs.h"
 #include "objects/ObjectFactory.h"
+#include "objects/SoundEffects.h"
 #include "flow/ScreenParts.h"
 #include "world/World.h"
 
@@ -11,12 +12,12 @@ VL_REGISTER_OBJECT(TPause2);
 namespace {
 
 constexpr int32_t kBarLeft = 320 - TPause2::kBarWidth / 2 - 16;
-constexpr int32_t kChooseSound = 29;
-constexpr int32_t kCursorSound = 30;
+constexpr int32_t kChooseSound = sound::kDecide;
+constexpr int32_t kCursorSound = sound::kSelect;
 
 }  // namespace
 
-TPause2::TPause2(TOBJList& W) : TOBJ(W), world_(W) {
+TPause2::TPause2(TOBJList& W) : TOBJ(W), W(W) {
   Name = "TPause2";
   Kind = ObjKind::System;
   Blur = AddScreenObject<TBlur>(W)->Handle();
@@ -24,22 +25,22 @@ TPause2::TPause2(TOBJList& W) : TOBJ(W), world_(W) {
 }
 
 void TPause2::Destroy() {
-  if (TOBJ* bar = world_.ResolveLive(GlassCursor)) bar->Kill();
+  if (TOBJ* bar = W.ResolveLive(GlassCursor)) bar->Kill();
   TOBJ::Destroy();
 }
 
 void TPause2::Move() {
   TOBJ::Move();
   DrawScreen();
-  if (FrameCount > kInputDelay && world_.WindowActive()) HandleInput();
+  if (FrameCount > kInputDelay && W.WindowActive()) HandleInput();
 }
 
 void TPause2::DrawScreen() {
-  AddScreenBands(world_);
-  AddPauseTitles(world_);
-  const char* last = world_.ReplayPlaying ? "returen" : "title";
+  AddScreenBands(W);
+  AddPauseTitles(W);
+  const char* last = W.ReplayPlaying ? "returen" : "title";
   const char* items[kItemCount] = {"continue", "restart", last};
-  for (int32_t i = 0; i < kItemCount; ++i) world_.SpawnText(items[i], 320, kItemY[i], 2, 0);
+  for (int32_t i = 0; i < kItemCount; ++i) W.SpawnText(items[i], 320, kItemY[i], 2, 0);
 }
 
 void TPause2::HandleInput() {
@@ -52,7 +53,7 @@ void TPause2::HandleInput() {
     Choose(0);
     return;
   }
-  MoveCursor(world_.Pad->AxisY);
+  MoveCursor(W.Pad->AxisY);
 }
 
 void TPause2::MoveCursor(int32_t Axis) {
@@ -64,12 +65,12 @@ void TPause2::MoveCursor(int32_t Axis) {
   const bool step = HoldCount == 1 || (HoldCount > kRepeatDelay && (HoldCount - kRepeatDelay) % kRepeatEvery == 0);
   if (!step) return;
   Cursor = (Cursor + (Axis > 0 ? 1 : kItemCount - 1)) % kItemCount;
-  world_.PlaySoundEffect(kCursorSound, 0, 100);
+  W.PlaySoundEffect(kCursorSound, 0, 100);
   PlaceGlassCursor();
 }
 
 void TPause2::PlaceGlassCursor() {
-  TOBJ* bar = world_.ResolveLive(GlassCursor);
+  TOBJ* bar = W.ResolveLive(GlassCursor);
   if (!bar || !bar->Joints[0]) return;
   bar->Joints[0]->MoveTo(static_cast<float>(kBarLeft), static_cast<float>(kItemY[Cursor]));
   bar->X = kBarLeft;
@@ -77,7 +78,7 @@ void TPause2::PlaceGlassCursor() {
 }
 
 void TPause2::Choose(int32_t Item) {
-  world_.PlaySoundEffect(kChooseSound, 1, 100);
+  W.PlaySoundEffect(kChooseSound, 1, 100);
   Kill();
   switch (Item) {
     case 0: Continue(); break;
@@ -89,27 +90,27 @@ void TPause2::Choose(int32_t Item) {
 void TPause2::Continue() {
   // Play resumes when the blur has faded out. Should the blur be gone, resume at once
   // rather than stay paused with no menu.
-  if (TBlur* blur = dynamic_cast<TBlur*>(world_.ResolveLive(Blur)))
+  if (TBlur* blur = dynamic_cast<TBlur*>(W.ResolveLive(Blur)))
     blur->Close();
   else
-    world_.Transition = kTransitionResume;
+    W.Transition = kTransitionResume;
 }
 
 void TPause2::Restart() {
-  if (!world_.ReplayPlaying) {
-    world_.Replay.ClearAll();
-    world_.Replay.ClearStageValues();
-    world_.ReplayPlaying = false;
+  if (!W.ReplayPlaying) {
+    W.Replay.ClearAll();
+    W.Replay.ClearStageValues();
+    W.ReplayPlaying = false;
   }
-  if (world_.Difficulty == 3 || world_.DemoRunning) {
-    world_.Transition = kTransitionRestartStage;
+  if (W.Difficulty == 3 || W.DemoRunning) {
+    W.Transition = kTransitionRestartStage;
   } else {
-    world_.Transition = kTransitionRestartSequence;
-    StopMusicIfOn(world_);
+    W.Transition = kTransitionRestartSequence;
+    StopMusicIfOn(W);
   }
 }
 
 void TPause2::LeaveToMenu() {
-  world_.Transition = world_.ReplayPlaying ? kTransitionReplayList : kTransitionTitle;
-  StopMusicIfOn(world_);
+  W.Transition = W.ReplayPlaying ? kTransitionReplayList : kTransitionTitle;
+  StopMusicIfOn(W);
 }

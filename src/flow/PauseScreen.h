@@ -37,5 +37,5 @@ class TPause2 final : public TOBJ {
   void Restart();
   void LeaveToMenu();
 
-  TOBJList& world_;
+  TOBJList& W;
 };

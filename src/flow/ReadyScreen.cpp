@@ -9,7 +9,7 @@
 
 VL_REGISTER_OBJECT(TReady, int32_t);
 
-TReady::TReady(TOBJList& W, int32_t Ms) : TOBJ(W), Milliseconds(Ms), world_(W) {
+TReady::TReady(TOBJList& W, int32_t Ms) : TOBJ(W), Milliseconds(Ms), W(W) {
   Name = "TReady";
   Kind = ObjKind::System;
 }
@@ -17,36 +17,36 @@ TReady::TReady(TOBJList& W, int32_t Ms) : TOBJ(W), Milliseconds(Ms), world_(W) {
 void TReady::Move() {
   TOBJ::Move();
   // The ship starts boosting at once when boost is already held as play begins.
-  world_.BoostHold = world_.Replay.Current.Buttons[2];
-  AddScreenBands(world_);
+  W.BoostHold = W.Replay.Current.Buttons[2];
+  AddScreenBands(W);
   DrawTexts();
   if (FrameCount > kBandDelay) {
     DrawCountdown();
     Milliseconds -= kStepMs;
   }
-  if (world_.ReplayPlaying) {
-    world_.SpawnTextRight("button1:slow", 640, 352, 0, 0);
-    world_.SpawnTextRight("button2:skip", 640, 384, 0, 0);
+  if (W.ReplayPlaying) {
+    W.SpawnTextRight("button1:slow", 640, 352, 0, 0);
+    W.SpawnTextRight("button2:skip", 640, 384, 0, 0);
   }
-  if (world_.StageIndex != 0) world_.ScrollPos = WrapAdd(world_.ScrollPos, world_.ScrollSpeed);
+  if (W.StageIndex != 0) W.ScrollPos = WrapAdd(W.ScrollPos, W.ScrollSpeed);
   if (Milliseconds <= 0) Start();
 }
 
 void TReady::DrawTexts() {
-  world_.SpawnText(EpisodeTitle(world_.StageIndex), 320, 0, 4, 3);
-  world_.SpawnText("get ready", 320, 448, 32, 3);
+  W.SpawnText(EpisodeTitle(W.StageIndex), 320, 0, 4, 3);
+  W.SpawnText("get ready", 320, 448, 32, 3);
 }
 
 void TReady::DrawCountdown() {
   // A band behind the time that opens by one pixel per update, up to 16 each way.
   const int32_t h = std::min(FrameCount - kBandDelay, 16);
-  AddScreenBox(world_, 0, 240 - h, 640, 240 + h, 0, kBandDepth, 255);
-  world_.SpawnTextLeft(FormatSeconds(Milliseconds), 304, 224, 0, 0);
+  AddScreenBox(W, 0, 240 - h, 640, 240 + h, 0, kBandDepth, 255);
+  W.SpawnTextLeft(FormatSeconds(Milliseconds), 304, 224, 0, 0);
 }
 
 void TReady::Start() {
   Kill();
-  SpawnObject(world_, "TBoxContrl", {4});
-  world_.State = kStatePlaying;
-  world_.Services.Flow->AddHud(world_);
+  SpawnObject(W, "TBoxContrl", {4});
+  W.State = kStatePlaying;
+  W.Services.Flow->AddHud(W);
 }

@@ -23,5 +23,5 @@ class TReady final : public TOBJ {
   void DrawCountdown();
   void Start();
 
-  TOBJList& world_;
+  TOBJList& W;
 };

@@ -46,45 +46,45 @@ TStageBonus ComputeStageBonus(const TOBJList& w) {
 
 // ---- TResult2 ----
 
-TResult2::TResult2(TOBJList& W) : TOBJ(W), world_(W) {
+TResult2::TResult2(TOBJList& W) : TOBJ(W), W(W) {
   Name = "TResult2";
   Kind = ObjKind::System;
-  world_.State = kStateFinished;
-  world_.NoResult = true;
-  const int32_t before = world_.GameScore;
+  W.State = kStateFinished;
+  W.NoResult = true;
+  const int32_t before = W.GameScore;
   ApplyBonus();
   LatchInputs(0, 7);
   RecordResult(before);
-  if (SequenceMode(world_) && world_.StageIndex == kLastEpisode && !ResultsUnsaved(world_))
-    world_.Rankings.StageClearFlags[world_.Difficulty][world_.ShipVariant ? 1 : 0] = true;
+  if (SequenceMode(W) && W.StageIndex == kLastEpisode && !ResultsUnsaved(W))
+    W.Rankings.StageClearFlags[W.Difficulty][W.ShipVariant ? 1 : 0] = true;
 }
 
 void TResult2::ApplyBonus() {
-  Bonus = ComputeStageBonus(world_);
-  world_.GameScore = WrapAdd(world_.GameScore, Bonus.Total);
-  if (world_.StageIndex > kLastEpisode) return;  // no episode ranking to compare with
-  const int32_t best = world_.Rankings.EpisodeByScore[world_.StageIndex].Entries[0].Score;
-  if (best < world_.GameScore && !ResultsUnsaved(world_)) world_.HiScore = world_.GameScore;
+  Bonus = ComputeStageBonus(W);
+  W.GameScore = WrapAdd(W.GameScore, Bonus.Total);
+  if (W.StageIndex > kLastEpisode) return;  // no episode ranking to compare with
+  const int32_t best = W.Rankings.EpisodeByScore[W.StageIndex].Entries[0].Score;
+  if (best < W.GameScore && !ResultsUnsaved(W)) W.HiScore = W.GameScore;
 }
 
 void TResult2::RecordResult(int32_t ScoreBeforeBonus) {
-  world_.SequenceTime = WrapAdd(world_.SequenceTime, world_.TimeLeft);
-  TResultBlock& r = world_.ResultBlock;
+  W.SequenceTime = WrapAdd(W.SequenceTime, W.TimeLeft);
+  TResultBlock& r = W.ResultBlock;
   r.ScoreBeforeBonus = ScoreBeforeBonus;
   r.DestructionRank = Bonus.DestructionRank;
   r.ShieldBonus = Bonus.Shield;
   r.NoDamageBonus = Bonus.NoDamage;
-  r.KillCount = world_.KillCount;
+  r.KillCount = W.KillCount;
   r.TotalBonus = Bonus.Total;
-  const int32_t s = world_.StageIndex;
+  const int32_t s = W.StageIndex;
   if (s > kLastEpisode) return;
-  world_.Replay.StageValues[s] = world_.GameScore;
-  world_.Replay.StageValues[5 + s] = world_.TimeLeft;
+  W.Replay.StageValues[s] = W.GameScore;
+  W.Replay.StageValues[5 + s] = W.TimeLeft;
 }
 
 void TResult2::Move() {
   TOBJ::Move();
-  if (FrameCount == kMusicAt) PlayTrackIfOn(world_, 2);
+  if (FrameCount == kMusicAt) PlayTrackIfOn(W, 2);
   DrawScreen();
   if (FrameCount <= kAnswerAfter) return;
   ClearReleasedLatches(0, 7);
@@ -99,35 +99,35 @@ void TResult2::DrawScreen() {
   };
   const Row rows[6] = {
       {"destruction bonus", "x" + std::to_string(Bonus.DestructionRank), Bonus.Destruction},
-      {"time bonus", FormatSeconds(world_.TimeLeft) + "sec", Bonus.Time},
+      {"time bonus", FormatSeconds(W.TimeLeft) + "sec", Bonus.Time},
       {"shield bonus", "x" + FormatSeconds(Bonus.ShieldRatio), Bonus.Shield},
       {"no damage bonus", "", Bonus.NoDamage},
-      {"hit bonus", std::to_string(world_.KillCount) + "hits", Bonus.Hits},
+      {"hit bonus", std::to_string(W.KillCount) + "hits", Bonus.Hits},
       {"total", "", Bonus.Total},
   };
-  world_.SpawnText("result", 320, 8, 32, 3);
+  W.SpawnText("result", 320, 8, 32, 3);
   for (int32_t i = 0; i < 6; ++i) {
     const int32_t y = 64 + 52 * i;
-    world_.SpawnTextLeft(rows[i].Label, 32, y, 0, 0);
-    if (!rows[i].Detail.empty()) world_.SpawnTextRight(rows[i].Detail, 448, y, 0, 0);
-    world_.SpawnNumber(rows[i].Value, 464, y, false);
+    W.SpawnTextLeft(rows[i].Label, 32, y, 0, 0);
+    if (!rows[i].Detail.empty()) W.SpawnTextRight(rows[i].Detail, 448, y, 0, 0);
+    W.SpawnNumber(rows[i].Value, 464, y, false);
   }
-  world_.SpawnTextLeft("your score", 32, 384, 0, 0);
-  world_.SpawnNumber(world_.GameScore, 464, 416, true);
+  W.SpawnTextLeft("your score", 32, 384, 0, 0);
+  W.SpawnNumber(W.GameScore, 464, 416, true);
 }
 
 void TResult2::MoveOn() {
   Kill();
-  if (ResultsUnsaved(world_)) {
-    if (world_.Difficulty == kEpisodeMode || world_.StageIndex == kLastEpisode || world_.Practice)
-      world_.Services.Flow->StageEnd(world_);
+  if (ResultsUnsaved(W)) {
+    if (W.Difficulty == kEpisodeMode || W.StageIndex == kLastEpisode || W.Practice)
+      W.Services.Flow->StageEnd(W);
     else
-      AddScreenObject<TRecover>(world_);
-  } else if (SequenceMode(world_) && world_.StageIndex < kLastEpisode) {
-    world_.Services.Flow->PackStageReplay(world_);  // the header and this stage's inputs
-    AddScreenObject<TRecover>(world_);
+      AddScreenObject<TRecover>(W);
+  } else if (SequenceMode(W) && W.StageIndex < kLastEpisode) {
+    W.Services.Flow->PackStageReplay(W);  // the header and this stage's inputs
+    AddScreenObject<TRecover>(W);
   } else {
-    SpawnObject(world_, "TNetRanking");
+    SpawnObject(W, "TNetRanking");
   }
 }
 
@@ -143,24 +143,24 @@ TRecoverSteps RecoverStepsFor(int32_t Difficulty, int32_t StageIndex) {
   return {kShield[d][s], kMissile[d][s]};
 }
 
-TRecover::TRecover(TOBJList& W) : TOBJ(W), world_(W) {
+TRecover::TRecover(TOBJList& W) : TOBJ(W), W(W) {
   Name = "TRecover";
   Kind = ObjKind::System;
-  Steps = RecoverStepsFor(world_.Difficulty, world_.StageIndex);
-  Pool = std::max(world_.GameScore, 0);
+  Steps = RecoverStepsFor(W.Difficulty, W.StageIndex);
+  Pool = std::max(W.GameScore, 0);
   NextShield = NextMothership = Steps.Shield;
   NextMissile = Steps.Missile;
-  world_.State = kStateFinished;
-  world_.NoResult = true;
-  world_.Recovering = true;
+  W.State = kStateFinished;
+  W.NoResult = true;
+  W.Recovering = true;
   LatchInputs(0, 7);
-  SpawnObject(world_, "THPGauge2", {kGaugeX, kRowY[0], 1});
-  SpawnObject(world_, "TMSGauge2", {kGaugeX, kRowY[1], 1});
-  SpawnObject(world_, "TMiSGauge2", {kGaugeX, kRowY[2], 1});
+  SpawnObject(W, "THPGauge2", {kGaugeX, kRowY[0], 1});
+  SpawnObject(W, "TMSGauge2", {kGaugeX, kRowY[1], 1});
+  SpawnObject(W, "TMiSGauge2", {kGaugeX, kRowY[2], 1});
 }
 
 void TRecover::Destroy() {
-  world_.Recovering = false;  // the recovery gauges go with it
+  W.Recovering = false;  // the recovery gauges go with it
   TOBJ::Destroy();
 }
 
@@ -172,15 +172,15 @@ void TRecover::Spend(int32_t N) {
   auto raise = [](int32_t& value, int32_t max) { value = std::max(value, std::min(value + max / 100, max)); };
   // Thresholds are kept in 64 bits, so that a pool near the largest score cannot wrap them.
   while (a >= NextShield) {
-    raise(world_.PlayerShield, world_.PlayerShieldMax);
+    raise(W.PlayerShield, W.PlayerShieldMax);
     NextShield += Steps.Shield;
   }
   while (a >= NextMothership) {
-    raise(world_.MothershipShield, world_.MothershipShieldMax);
+    raise(W.MothershipShield, W.MothershipShieldMax);
     NextMothership += Steps.Shield;
   }
   while (a >= NextMissile) {
-    world_.MissileStock = std::max(world_.MissileStock, std::min(world_.MissileStock + 1, 8));
+    W.MissileStock = std::max(W.MissileStock, std::min(W.MissileStock + 1, 8));
     NextMissile += Steps.Missile;
   }
 }
@@ -200,7 +200,7 @@ void TRecover::Move() {
 }
 
 void TRecover::DrawScreen() {
-  const int32_t p = std::max(world_.GameScore, 0);
+  const int32_t p = std::max(W.GameScore, 0);
   const std::string shieldStep = std::to_string(Steps.Shield);
   const std::string percent = std::to_string(std::min(p / Steps.Shield, 50)) + " percent";
   struct Row {
@@ -212,27 +212,27 @@ void TRecover::DrawScreen() {
       {"mothership", shieldStep + " / %", percent},
       {"missile", std::to_string(Steps.Missile) + " / set", std::to_string(std::min(p / Steps.Missile, 8)) + " set"},
   };
-  world_.SpawnText("recovery", 320, 8, 32, 3);
-  world_.SpawnTextLeft("your score", 32, 88, 0, 0);
-  world_.SpawnNumber(Pool, 232, 88, true);
+  W.SpawnText("recovery", 320, 8, 32, 3);
+  W.SpawnTextLeft("your score", 32, 88, 0, 0);
+  W.SpawnNumber(Pool, 232, 88, true);
   for (int32_t i = 0; i < 3; ++i) {
-    world_.SpawnTextLeft(rows[i].Label, 32, kRowY[i] - 24, 0, 0);
-    world_.SpawnTextRight(rows[i].Gain, 376, kRowY[i] - 24, 0, 0);
-    world_.SpawnTextRight(rows[i].Step, 376, kRowY[i], 0, 0);
+    W.SpawnTextLeft(rows[i].Label, 32, kRowY[i] - 24, 0, 0);
+    W.SpawnTextRight(rows[i].Gain, 376, kRowY[i] - 24, 0, 0);
+    W.SpawnTextRight(rows[i].Step, 376, kRowY[i], 0, 0);
   }
 }
 
 void TRecover::End() {
   Kill();
-  if (world_.StageIndex == 1)
-    world_.Services.Flow->StageEnd(world_);  // the submarine scene follows
+  if (W.StageIndex == 1)
+    W.Services.Flow->StageEnd(W);  // the submarine scene follows
   else
-    AddScreenObject<TFadeOuttoNextStage>(world_);
+    AddScreenObject<TFadeOuttoNextStage>(W);
 }
 
 // ---- TFadeOuttoNextStage ----
 
-TFadeOuttoNextStage::TFadeOuttoNextStage(TOBJList& W) : TOBJ(W), world_(W) {
+TFadeOuttoNextStage::TFadeOuttoNextStage(TOBJList& W) : TOBJ(W), W(W) {
   Name = "TFadeOuttoNextStage";
   Kind = ObjKind::System;
   AddJoint(0, 0, 0, 640, 480, 1, 1);
@@ -245,5 +245,5 @@ void TFadeOuttoNextStage::Move() {
   TOBJ::Move();
   Alpha = std::min(Alpha + kAlphaStep, 255);
   Joints[0]->Sprite().SetColorComponent(static_cast<uint8_t>(Alpha), 0);
-  if (FrameCount == kEndAt) world_.Services.Flow->StageEnd(world_);
+  if (FrameCount == kEndAt) W.Services.Flow->StageEnd(W);
 }

@@ -39,7 +39,7 @@ class TResult2 final : public TOBJ {
   void DrawScreen();
   void MoveOn();
 
-  TOBJList& world_;
+  TOBJList& W;
 };
 
 // Steps of the recovery: how many points buy 1 % of each shield, and one missile.
@@ -71,7 +71,7 @@ class TRecover final : public TOBJ {
   void DrawScreen();
   void End();
 
-  TOBJList& world_;
+  TOBJList& W;
 };
 
 class TFadeOuttoNextStage final : public TOBJ {
@@ -85,5 +85,5 @@ class TFadeOuttoNextStage final : public TOBJ {
   int32_t Alpha = 0;
 
  private:
-  TOBJList& world_;
+  TOBJList& W;
 };

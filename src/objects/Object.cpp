@@ -6,6 +6,7 @@
 
 #include "objects/ObjectFactory.h"
 #include "objects/WorldBase.h"
+#include "objects/SoundEffects.h"
 
 namespace {
 
@@ -71,7 +72,7 @@ void TOBJ::AwardScore() {
   if (Multiplier > 1) BonusValue = WrapMul(BonusValue, 2);
   World.GameScore = WrapAdd(World.GameScore, WrapMul(World.KillCount, BonusValue));
   SpawnObject(World, "TComBonus2", {X, Y + 24, BonusValue, World.KillCount});
-  World.PlaySoundEffect(31, 13, 100);
+  World.PlaySoundEffect(sound::kBonus, 13, 100);
 }
 
 void TOBJ::SteerDirection(float Dx, float Dy) {

@@ -3,6 +3,7 @@
 #include "objects/ObjectFactory.h"
 #include "player/Missile.h"
 #include "world/World.h"
+#include "objects/SoundEffects.h"
 
 VL_REGISTER_OBJECT(TJiki2, int32_t, int32_t);
 
@@ -110,7 +111,7 @@ void TJiki2::BladeCycle() {
       PoseEnabled = false;
       Damage = kSlashDamage;
       ++HitSerial;
-      W.PlaySoundEffect(36, 2, 100);
+      W.PlaySoundEffect(sound::kSwing, 2, 100);
       SetJointAngle(blade, kRaised);
       Go(2);
       break;
@@ -160,7 +161,7 @@ void TJiki2::BladeCycle() {
       if (c > 2) {
         ComboQueued = false;  // the second slash chains only while the button is held through it
         ++HitSerial;
-        W.PlaySoundEffect(36, 2, 100);
+        W.PlaySoundEffect(sound::kSwing, 2, 100);
         Go(7);
       }
       break;
@@ -179,7 +180,7 @@ void TJiki2::BladeCycle() {
       TurnJoint(blade, kSpinTurn);
       if (++spinTicks_ % 7 == 0) {
         ++HitSerial;
-        W.PlaySoundEffect(37, 2, 50);
+        W.PlaySoundEffect(sound::kSwingShort, 2, 50);
       }
       if (c > 4 && held) ComboQueued = true;
       if (CancelSlash || (c > 22 && !ComboQueued)) {
@@ -226,7 +227,7 @@ void TJiki2::Hit(TOBJ& Other) {
     const int32_t sy = RoundNearest(b.PivotY + kTraceLength * SinTable[a]);
     const bool spin = SlashStep == 9;
     SpawnObject(W, "TSlashedEffect", {sx, sy, a, !spin});
-    W.PlaySoundEffect(spin ? 34 : 33, 12, spin ? 50 : 80);
+    W.PlaySoundEffect(spin ? sound::kSpinSlash : sound::kSlash, 12, spin ? 50 : 80);
   }
   TShipBase::Hit(Other);
 }

@@ -7,6 +7,7 @@
 #include "player/Missile.h"
 #include "objects/ObjectFactory.h"
 #include "world/World.h"
+#include "objects/SoundEffects.h"
 
 VL_REGISTER_OBJECT(TFriend, int32_t, int32_t, float, int32_t);
 VL_REGISTER_OBJECT(TFriend2, int32_t, int32_t, float, int32_t);
@@ -165,7 +166,7 @@ void TFriend::FireRifle() {
   SpawnIn<TShot>(W, TruncToInt(gun.PivotX - back * c), TruncToInt(gun.PivotY - back * s), a, DrawScale);
   SpawnObject(W, "TShotFire", {TruncToInt(gun.PivotX + ahead * c), TruncToInt(gun.PivotY + ahead * s), DrawScale});
   LastShotFrame = FrameCount;
-  W.PlaySoundEffect(3, 2, 100);
+  W.PlaySoundEffect(sound::kGunshot, 2, 100);
 }
 
 void TFriend::AddBeamFlag(float Scale) {
@@ -294,12 +295,12 @@ void TFriend::RunClimb(int32_t c) {
 // ---- TFriend2 ----
 
 TFriend2::TFriend2(TOBJList& World, int32_t PX, int32_t PY, float Scale, int32_t U)
-    : TOBJ(World), DrawScale(SaneScale(Scale)), Unused(U), w_(World) {
+    : TOBJ(World), DrawScale(SaneScale(Scale)), Unused(U), W(World) {
   Name = "TFriend2";
   Kind = ObjKind::Misc;
   X = PX;
   Y = PY;
-  BuildJointsFromSprite(11, w_.Textures.Get(kAllySheet), false, 24000);
+  BuildJointsFromSprite(11, W.Textures.Get(kAllySheet), false, 24000);
   for (int32_t j = 0; j < JointCount; ++j) {
     if (!Joints[static_cast<size_t>(j)]) continue;
     TSpriteEX& s = Joints[static_cast<size_t>(j)]->Sprite();
@@ -311,7 +312,7 @@ TFriend2::TFriend2(TOBJList& World, int32_t PX, int32_t PY, float Scale, int32_t
   ApplyPose(66);
   move_.X = static_cast<float>(PX);
   move_.Y = static_cast<float>(PY);
-  Victim = SpawnIn<TYarareZako>(w_, 700, 200, 0.85f)->Handle();
+  Victim = SpawnIn<TYarareZako>(W, 700, 200, 0.85f)->Handle();
 }
 
 void TFriend2::Follow() {
@@ -323,8 +324,8 @@ void TFriend2::Follow() {
 
 void TFriend2::Spark(int32_t Angle) {
   int32_t sx = X, sy = Y;
-  if (const TOBJ* v = w_.ResolveLive(Victim)) sx = v->X, sy = v->Y;
-  SpawnObject(w_, "TSlashedEffect", {sx, sy, Angle, true});
+  if (const TOBJ* v = W.ResolveLive(Victim)) sx = v->X, sy = v->Y;
+  SpawnObject(W, "TSlashedEffect", {sx, sy, Angle, true});
 }
 
 void TFriend2::Move() {
@@ -351,12 +352,12 @@ void TFriend2::Move() {
       Follow();
       AnimatePose(68);
       if (c == 10)
-        if (TOBJ* v = w_.ResolveLive(Victim)) v->Kill();
+        if (TOBJ* v = W.ResolveLive(Victim)) v->Kill();
       if (c > 60) Step = 4;
       break;
     default:
-      if (c == 0) SpawnIn<TFriend>(w_, -100, 150, 0.75f, 8);
-      if (c == 30) SpawnIn<TFriend>(w_, -100, 300, 0.9f, 8);
+      if (c == 0) SpawnIn<TFriend>(W, -100, 150, 0.75f, 8);
+      if (c == 30) SpawnIn<TFriend>(W, -100, 300, 0.9f, 8);
       if (c >= 31) Kill();
       break;
   }
@@ -366,7 +367,7 @@ void TFriend2::Move() {
 
 // ---- TYarareZako ----
 
-TYarareZako::TYarareZako(TOBJList& World, int32_t PX, int32_t PY, float Scale) : TOBJ(World), w_(World) {
+TYarareZako::TYarareZako(TOBJList& World, int32_t PX, int32_t PY, float Scale) : TOBJ(World), W(World) {
   Name = "TYarareZako";
   Kind = ObjKind::Misc;
   X = PX;
@@ -374,7 +375,7 @@ TYarareZako::TYarareZako(TOBJList& World, int32_t PX, int32_t PY, float Scale) :
   const shiprig::Rect& r = shiprig::kYarareZako;
   AddJoint(0, 0, 0, r.w, r.h, 24100, 1);
   TSpriteEX& s = Joints[0]->Sprite();
-  s.AddTexture(w_.Textures.Get(kAllySheet), r.x, r.y, r.x + r.w, r.y + r.h);
+  s.AddTexture(W.Textures.Get(kAllySheet), r.x, r.y, r.x + r.w, r.y + r.h);
   s.MovePivot(static_cast<float>(r.w) / 2.0f, static_cast<float>(r.h) / 2.0f);
   Joints[0]->Zoom(SaneScale(Scale), SaneScale(Scale));
   Joints[0]->MoveTo(static_cast<float>(PX), static_cast<float>(PY));
@@ -399,7 +400,7 @@ void TYarareZako::Move() {
 
 void TYarareZako::Kill() {
   if (Dead) return;
-  SpawnObject(w_, "TExplarge", {X, Y, 1});
+  SpawnObject(W, "TExplarge", {X, Y, 1});
   TOBJ::Kill();
 }
 

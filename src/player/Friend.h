@@ -80,7 +80,7 @@ class TFriend2 : public TOBJ {
   void Follow();
   void Spark(int32_t Angle);
 
-  TOBJList& w_;
+  TOBJList& W;
   TTimedMove move_;
   int32_t counter_ = 0;
 };
@@ -93,7 +93,7 @@ class TYarareZako : public TOBJ {
   void Kill() override;
 
  private:
-  TOBJList& w_;
+  TOBJList& W;
   TTimedMove move_;
 };
 

@@ -8,6 +8,7 @@
 #include "player/ShipRig.h"
 #include "objects/DrawPriority.h"
 #include "world/World.h"
+#include "objects/SoundEffects.h"
 
 namespace {
 
@@ -65,10 +66,10 @@ void TShot::Hit(TOBJ&) {
 
 // ---- Salvo ----
 
-TMakeMissile2::TMakeMissile2(TOBJList& W, int32_t S) : TOBJ(W), Salvo(std::clamp(S, 0, 7)), w_(W) {
+TMakeMissile2::TMakeMissile2(TOBJList& W, int32_t S) : TOBJ(W), Salvo(std::clamp(S, 0, 7)), W(W) {
   Name = "TMakeMissile2";
   Kind = ObjKind::Effect;
-  w_.SalvoRunning = true;
+  W.SalvoRunning = true;
 }
 
 void TMakeMissile2::Move() {
@@ -76,17 +77,17 @@ void TMakeMissile2::Move() {
     const int32_t f = FrameCount;
     if (f % Interval == 0 && MissileIndex < 8) {
       for (int k = 0; k < 2 && MissileIndex < 8; ++k) {
-        w_.AcquireLock(Salvo, MissileIndex);
-        SpawnIn<TMissile>(w_, w_.PlayerX, w_.PlayerY, Salvo, MissileIndex);
+        W.AcquireLock(Salvo, MissileIndex);
+        SpawnIn<TMissile>(W, W.PlayerX, W.PlayerY, Salvo, MissileIndex);
         ++MissileIndex;
       }
-      SpawnObject(w_, "TMissileFlash", {w_.PlayerX + 16, w_.PlayerY + 8});
-      w_.PlaySoundEffect(4, 4, 100);
+      SpawnObject(W, "TMissileFlash", {W.PlayerX + 16, W.PlayerY + 8});
+      W.PlaySoundEffect(sound::kMissileLaunch, 4, 100);
     }
     if (f >= 3 * Interval) {
-      w_.MissileStock = std::max(0, w_.MissileStock - 1);
+      W.MissileStock = std::max(0, W.MissileStock - 1);
       Kill();
-      w_.SalvoRunning = false;
+      W.SalvoRunning = false;
     }
   }
   TOBJ::Move();
@@ -94,11 +95,11 @@ void TMakeMissile2::Move() {
 
 // ---- Missile ----
 
-TMissile::TMissile(TOBJList& W, int32_t PX, int32_t PY, int32_t S, int32_t Number) : TOBJ(W), w_(W) {
+TMissile::TMissile(TOBJList& W, int32_t PX, int32_t PY, int32_t S, int32_t Number) : TOBJ(W), W(W) {
   Name = "TMissile";
   Kind = ObjKind::PlayerMissile;
   Damage = 30;
-  Id = w_.EnemySerial++;
+  Id = W.EnemySerial++;
   Salvo = S & 7;
   const int32_t n = Number & 7;
   LockSlot = Salvo * 8 + n;
@@ -109,7 +110,7 @@ TMissile::TMissile(TOBJList& W, int32_t PX, int32_t PY, int32_t S, int32_t Numbe
   PrevHeading = Heading & 4095;
   X = PX;
   Y = PY;
-  TDGTexture* tex = w_.Textures.Get("jiki.bmp");
+  TDGTexture* tex = W.Textures.Get("jiki.bmp");
   AddJoint(0, 0, 0, 32, 32, 20000, 1);
   TSpriteEX& body = Joints[0]->Sprite();
   CutCell(body, tex, shiprig::kMissileBody);
@@ -134,9 +135,9 @@ void TMissile::Move() {
   PrevHeading = h;
   X = RoundNearest(Joints[0]->Sprite().PivotX);
   Y = RoundNearest(Joints[0]->Sprite().PivotY);
-  const bool homing = !w_.LockFree[LockSlot] && !w_.StageCleared;
+  const bool homing = !W.LockFree[LockSlot] && !W.StageCleared;
   if (homing) {
-    const TLockPos& p = w_.LockPos[LockSlot];
+    const TLockPos& p = W.LockPos[LockSlot];
     const int32_t t = AngleOf(static_cast<float>(X), static_cast<float>(Y), static_cast<float>(p.X),
                               static_cast<float>(p.Y)) & 4095;
     const long double v = f <= 20 ? 6.0L : 1.0L;
@@ -160,15 +161,15 @@ void TMissile::Move() {
 void TMissile::Trail() {
   const int32_t h = Heading;
   const uint32_t seed = static_cast<uint32_t>(Id) * 2654435761u + static_cast<uint32_t>(FrameCount);
-  if (FrameCount == 0 || !w_.Resolve(Tail)) Tail = SpawnIn<TSmoke>(w_, X, Y, h, ObjectHandle{}, seed)->Handle();
-  auto* tail = dynamic_cast<TSmoke*>(w_.Resolve(Tail));
+  if (FrameCount == 0 || !W.Resolve(Tail)) Tail = SpawnIn<TSmoke>(W, X, Y, h, ObjectHandle{}, seed)->Handle();
+  auto* tail = dynamic_cast<TSmoke*>(W.Resolve(Tail));
   if (!tail) return;
-  tail->Joints[0]->MoveBy(0.0f, static_cast<float>(w_.ShiftY));
+  tail->Joints[0]->MoveBy(0.0f, static_cast<float>(W.ShiftY));
   tail->Joints[0]->MoveBy(static_cast<float>(RoundNearest(CosTable[h] * -8.0L)),
                           static_cast<float>(RoundNearest(SinTable[h] * -8.0L)));
   const int32_t tx = TruncToInt(tail->Joints[0]->Sprite().PivotX), ty = TruncToInt(tail->Joints[0]->Sprite().PivotY);
   int32_t u = 1;
-  if (w_.Settings.EffectLevel >= 2) {
+  if (W.Settings.EffectLevel >= 2) {
     const long double dx = X - tx, dy = Y - ty;
     u = RoundNearest(std::sqrt(dx * dx + dy * dy) / 16.0L) + (std::abs(AngleDiff(PrevHeading, h)) > 150 ? 1 : 0);
   }
@@ -177,8 +178,8 @@ void TMissile::Trail() {
   const int32_t sx = RoundNearest(static_cast<long double>(X - tx) / u), sy = RoundNearest(static_cast<long double>(Y - ty) / u);
   const int32_t turn = AngleDiff(PrevHeading, h) / u;
   for (int32_t k = 1; k <= u; ++k) {
-    auto* older = dynamic_cast<TSmoke*>(w_.Resolve(Tail));
-    TSmoke* puff = SpawnIn<TSmoke>(w_, tx + sx * k, ty + sy * k, (PrevHeading + turn * k) & 4095, Tail,
+    auto* older = dynamic_cast<TSmoke*>(W.Resolve(Tail));
+    TSmoke* puff = SpawnIn<TSmoke>(W, tx + sx * k, ty + sy * k, (PrevHeading + turn * k) & 4095, Tail,
                                    seed + static_cast<uint32_t>(k) * 97u);
     if (older) older->Newer = puff->Handle();
     Tail = puff->Handle();
@@ -187,8 +188,8 @@ void TMissile::Trail() {
 
 void TMissile::Hit(TOBJ&) {
   if (Dead) return;
-  SpawnObject(w_, "TExpSmall", {X, Y, 1});
-  w_.LockFree[LockSlot] = true;
+  SpawnObject(W, "TExpSmall", {X, Y, 1});
+  W.LockFree[LockSlot] = true;
   Kill();
 }
 
@@ -196,7 +197,7 @@ void TMissile::Kill() {
   if (Dead) return;
   ObjectHandle h = Tail;
   for (int guard = 0; guard < 100000; ++guard) {
-    auto* puff = dynamic_cast<TSmoke*>(w_.Resolve(h));
+    auto* puff = dynamic_cast<TSmoke*>(W.Resolve(h));
     if (!puff) break;
     puff->Fading = true;
     h = puff->Older;
@@ -207,7 +208,7 @@ void TMissile::Kill() {
 // ---- Smoke ----
 
 TSmoke::TSmoke(TOBJList& W, int32_t PX, int32_t PY, int32_t Angle, ObjectHandle O, uint32_t Seed)
-    : TOBJ(W), Older(O), ScrollAtBirth(W.ScrollSpeed), PuffAngle(Angle & 4095), seed_(Seed | 1u), w_(W) {
+    : TOBJ(W), Older(O), ScrollAtBirth(W.ScrollSpeed), PuffAngle(Angle & 4095), seed_(Seed | 1u), W(W) {
   Name = "TSmoke";
   Kind = ObjKind::Effect;
   Stretch = 0.2f + static_cast<float>(NextRandom(10)) * 0.01f;
@@ -217,7 +218,7 @@ TSmoke::TSmoke(TOBJList& W, int32_t PX, int32_t PY, int32_t Angle, ObjectHandle 
   Y = PY;
   AddJoint(0, 0, 0, 32, 32, static_cast<uint16_t>(TakeDrawPriority(3)), 1);
   TSpriteEX& s = Joints[0]->Sprite();
-  CutCell(s, w_.Textures.Get("jiki.bmp"), shiprig::kSmokePuff);
+  CutCell(s, W.Textures.Get("jiki.bmp"), shiprig::kSmokePuff);
   s.MovePivot(16.0f, 16.0f);
   s.Visible = false;
   // Smoke colour of the stage's light.
@@ -241,7 +242,7 @@ int32_t TSmoke::NextRandom(int32_t n) {
 
 void TSmoke::Move() {
   static constexpr int32_t kLife[3] = {6, 30, 70}, kFade[3] = {40, 8, 4};
-  const int32_t level = std::clamp(w_.Settings.EffectLevel, 0, 2);
+  const int32_t level = std::clamp(W.Settings.EffectLevel, 0, 2);
   const int32_t life = kLife[level], fade = kFade[level];
   const int32_t f = FrameCount;
   TSpriteEX& s = Joints[0]->Sprite();
@@ -252,7 +253,7 @@ void TSmoke::Move() {
     return TOBJ::Move();
   }
   int32_t dir = PuffAngle;
-  const TOBJ* older = w_.Resolve(Older);
+  const TOBJ* older = W.Resolve(Older);
   if (older && !older->Dead) {
     const long double dx = X - older->X, dy = Y - older->Y;
     SortKey = RoundNearest(std::sqrt(dx * dx + dy * dy)) + 1;
@@ -278,7 +279,7 @@ void TSmoke::Move() {
 
 void TSmoke::Kill() {
   if (Dead) return;
-  if (auto* newer = dynamic_cast<TSmoke*>(w_.Resolve(Newer))) newer->Older = ObjectHandle{};
+  if (auto* newer = dynamic_cast<TSmoke*>(W.Resolve(Newer))) newer->Older = ObjectHandle{};
   TOBJ::Kill();
 }
 
@@ -286,7 +287,7 @@ void TSmoke::Kill() {
 
 TBladeTrace::TBladeTrace(TOBJList& W, int32_t Offset, int32_t Segs, int32_t Len, ObjectHandle O, int32_t J)
     : TOBJ(W), Segments(std::clamp(Segs, 1, 512)), Length(Len), AngleOffset(Offset), Owner(O), FollowJoint(J),
-      w_(W) {
+      W(W) {
   Name = "TBladeTrace";
   Kind = ObjKind::Misc;
   const size_t n = static_cast<size_t>(Segments) + 1;
@@ -304,11 +305,11 @@ TBladeTrace::TBladeTrace(TOBJList& W, int32_t Offset, int32_t Segs, int32_t Len,
     outerX_[i] = x + Length * CosTable[a];
     outerY_[i] = y + Length * SinTable[a];
   }
-  TDGTexture* tex = w_.Textures.Get("jiki.bmp");
+  TDGTexture* tex = W.Textures.Get("jiki.bmp");
   sprites_.reserve(static_cast<size_t>(Segments));
   for (int32_t i = 0; i < Segments; ++i) {
     TSpriteEXDesc d;
-    d.Device = w_.Device;
+    d.Device = W.Device;
     d.Width = static_cast<uint16_t>(std::clamp(Length, 1, 4096));
     d.Height = 6;
     d.BlendMode = 3;
@@ -317,7 +318,7 @@ TBladeTrace::TBladeTrace(TOBJList& W, int32_t Offset, int32_t Segs, int32_t Len,
     CutCell(*s, tex, shiprig::kBladeTrace);
     s->MovePivot(0.0f, 3.0f);
     s->SetColorComponent(196, 0);
-    if (!w_.Settings.ExEffects) {
+    if (!W.Settings.ExEffects) {
       s->SetColorComponent(35, 1);
       s->SetColorComponent(46, 2);
       s->SetColorComponent(74, 3);
@@ -331,7 +332,7 @@ TBladeTrace::TBladeTrace(TOBJList& W, int32_t Offset, int32_t Segs, int32_t Len,
 TBladeTrace::~TBladeTrace() = default;
 
 bool TBladeTrace::Follow(float& x, float& y, int32_t& angle) const {
-  const TOBJ* o = w_.Resolve(Owner);
+  const TOBJ* o = W.Resolve(Owner);
   if (!o || FollowJoint < 0 || FollowJoint >= kMaxJoints || !o->Joints[static_cast<size_t>(FollowJoint)]) return false;
   const TJoint& j = *o->Joints[static_cast<size_t>(FollowJoint)];
   x = j.Sprite().PivotX;
@@ -353,7 +354,7 @@ void TBladeTrace::Place() {
 void TBladeTrace::Move() {
   float x = 0, y = 0;
   int32_t cur = 0;
-  if (Dead || !w_.FireAllowed || !Follow(x, y, cur)) {
+  if (Dead || !W.FireAllowed || !Follow(x, y, cur)) {
     Kill();
     return TOBJ::Move();
   }

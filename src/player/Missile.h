@@ -30,7 +30,7 @@ class TMakeMissile2 final : public TOBJ {
   int32_t MissileIndex = 0;
 
  private:
-  TOBJList& w_;
+  TOBJList& W;
 };
 
 // A homing missile of lock slot Salvo * 8 + Number; it touches only its slot's target.
@@ -53,7 +53,7 @@ class TMissile final : public TOBJ {
 
  private:
   void Trail();
-  TOBJList& w_;
+  TOBJList& W;
 };
 
 // One puff of a missile's smoke trail, stretched toward the previous puff.
@@ -75,7 +75,7 @@ class TSmoke final : public TOBJ {
  private:
   int32_t NextRandom(int32_t n);  // 0..n-1 from the puff's own generator (looks only)
   uint32_t seed_;
-  TOBJList& w_;
+  TOBJList& W;
 };
 
 // The ribbon that follows a joint of its owner (the blade) through a slash. Segments sprites
@@ -99,7 +99,7 @@ class TBladeTrace final : public TOBJ {
  private:
   bool Follow(float& x, float& y, int32_t& angle) const;
   void Place();
-  TOBJList& w_;
+  TOBJList& W;
   std::vector<std::unique_ptr<TSpriteEX>> sprites_;
   std::vector<float> innerX_, innerY_, outerX_, outerY_;
 };

@@ -3,6 +3,7 @@
 #include "objects/ObjectFactory.h"
 #include "player/Missile.h"
 #include "world/World.h"
+#include "objects/SoundEffects.h"
 
 VL_REGISTER_OBJECT(TJiki, int32_t, int32_t);
 
@@ -46,7 +47,7 @@ void TJiki::FireRifle() {
   W.Add(std::make_unique<TShot>(W, X + 96, Y - 12, 0, 1.0f));
   SpawnObject(W, "TShotFire", {X + shiprig::kMuzzleX, Y + shiprig::kMuzzleY, DrawScale});
   LastShotFrame = FrameCount;
-  W.PlaySoundEffect(3, 2, 100);
+  W.PlaySoundEffect(sound::kGunshot, 2, 100);
 }
 
 void TJiki::ResetForRetry() {

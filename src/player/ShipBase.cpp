@@ -9,6 +9,7 @@
 #include "objects/ObjectFactory.h"
 #include "player/Missile.h"
 #include "world/World.h"
+#include "objects/SoundEffects.h"
 
 using shiprig::Drive;
 
@@ -222,7 +223,7 @@ bool TShipBase::ControlSteps() {
 void TShipBase::EntryStepRun() {
   int32_t c = EntryCounter;
   if (EntryStep == 1) {
-    W.PlaySoundEffect(26, 0, 100);
+    W.PlaySoundEffect(sound::kStart, 0, 100);
     EntryStep = 2;
     c = -1;
   } else if (EntryStep == 2) {
@@ -424,7 +425,7 @@ void TShipBase::RunBoost(int32_t& State) {
         W.StartQuake(4, 30);
         SpawnObject(W, "TBoxContrl", {4});
         SpawnObject(W, "TSRControl", {X - 24, Y, DashAngle});
-        W.PlaySoundEffect(14, 1, 100);
+        W.PlaySoundEffect(sound::kBoost, 1, 100);
         if (vapor) vapor->SetOn(vaporAllowed);
       }
       if (t > 5) {
@@ -517,10 +518,10 @@ void TShipBase::Hit(TOBJ& Other) {
       const long double a = std::atan2(static_cast<long double>(Other.Y) - Y, static_cast<long double>(Other.X) - X);
       KnockbackAngle = TruncToInt(a / kPi * 2048.0L) & 4095;
       W.FireAllowed = false;
-      W.PlaySoundEffect(2, 1, 100);
+      W.PlaySoundEffect(sound::kShipHitHeavy, 1, 100);
       OnHeavyHit();
     } else {
-      W.PlaySoundEffect(1, 1, 100);
+      W.PlaySoundEffect(sound::kShipHitLight, 1, 100);
     }
   }
   TOBJ::Hit(Other);

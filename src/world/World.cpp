@@ -15,6 +15,7 @@
 #include "world/DeviceServices.h"
 #include "objects/Object.h"
 #include "objects/ObjectFactory.h"
+#include "objects/SoundEffects.h"
 
 using plat::JoinPath;
 
@@ -187,7 +188,7 @@ void TOBJList::PlayingStep() {
   if (MothershipShield <= 0) {
     Frozen = true;
     State = kStateLost;
-    PlaySoundEffect(13, 0, 100);
+    PlaySoundEffect(sound::kBossExplosion, 0, 100);
     SpawnObject(*this, "TGameOver", {TimeLeft > 0 ? 1 : 2});
   }
   if (!DemoRunning) ScrollPos = WrapAdd(ScrollPos, ScrollSpeed);
@@ -228,7 +229,7 @@ void TOBJList::RunTimer() {
     if (TimeLeft > 10000)
       WarningBase = Frame;
     else if (WrapSub(Frame, WarningBase) % 60 == 0)
-      PlaySoundEffect(28, 14, 100);
+      PlaySoundEffect(sound::kHeartbeat, 14, 100);
   }
   if (TimeLeft < 0) TimeLeft = 0;
 }
@@ -591,7 +592,7 @@ void TOBJList::AwardGraze(const TOBJ& Object) {
   const int32_t angle = RoundNearest(std::atan2(dy, dx) / kPi * 2048.0L) & 4095;
   Services.Objects->AddGrazeSpark(*this, PlayerX, PlayerY, angle);
   GameScore = WrapAdd(GameScore, 500);
-  PlaySoundEffect(0, 0, 100);
+  PlaySoundEffect(sound::kGraze, 0, 100);
 }
 
 // ---- Text ----

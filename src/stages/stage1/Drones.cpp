@@ -5,6 +5,7 @@
 #include "objects/ObjectFactory.h"
 #include "stages/stage1/EnemySheetCells.h"
 #include "world/World.h"
+#include "objects/SoundEffects.h"
 
 
 namespace {
@@ -81,7 +82,7 @@ void TZ04Warn::Move() {
     SpawnIn<TZako04>(W, X, Y, 2048, -10, 0, true);
   else
     SpawnIn<TZako04>(W, X, Y, 0, 0, 0, false);
-  W.PlaySoundEffect(27, 11, 100);
+  W.PlaySoundEffect(sound::kDronesAppear, 11, 100);
   Kill();
 }
 

@@ -7,6 +7,7 @@
 #include "objects/ObjectFactory.h"
 #include "stages/stage1/EnemySheetCells.h"
 #include "world/World.h"
+#include "objects/SoundEffects.h"
 
 
 namespace {
@@ -43,7 +44,7 @@ void TZako05::Hit(TOBJ& Other) {
   // Rifle hits sound through the template; the blade and missiles sound here.
   if (HP != before && Other.Kind != ObjKind::PlayerShot) {
     ShowGauge();
-    W.PlaySoundEffect(7, 7, 100);
+    W.PlaySoundEffect(sound::kEnemyHit, 7, 100);
   }
 }
 
@@ -78,7 +79,7 @@ TVec2 TZako05::PhaseMotion() {
       const float reach = Path == 0 ? 2.0f : 3.0f;
       const TVec2 d{reach * C(8 * Step) + Drift, sign * A * S(8 * Step + 1024)};
       ++Step;
-      if (Step == 1) W.PlaySoundEffect(12, 5, 100);
+      if (Step == 1) W.PlaySoundEffect(sound::kGunshipAppears, 5, 100);
       return d;
     }
     case 1: {
@@ -153,7 +154,7 @@ void TZako05::RingVolley() {
   const int32_t aim = AimAtPlayer(X, Y);
   const float fx = static_cast<float>(X), fy = static_cast<float>(Y);
   for (int32_t k = 0; k < 8; ++k) SpawnIn<TBoss3Shot>(W, fx, fy, (aim + 512 * k) & 4095, 4.0f, 500, 1.0f, 0);
-  W.PlaySoundEffect(24, 9, 150);
+  W.PlaySoundEffect(sound::kEnemyShot, 9, 150);
 }
 
 void TZako05::LaunchMissile(int32_t Number) {
@@ -183,7 +184,7 @@ void TZako05::BeamStep() {
     const float z = 0.2f + 1.3f * static_cast<float>(c) / kChargeFrames;
     glow.SetZoom(z, z);
     glow.RotateSelf(96);
-    if (c == 40) W.PlaySoundEffect(16, 10, 100);
+    if (c == 40) W.PlaySoundEffect(sound::kCharge, 10, 100);
     return;
   }
   const TVec2 m = Muzzle();
@@ -191,7 +192,7 @@ void TZako05::BeamStep() {
   if (c == kChargeFrames + 1) {
     SpawnObject(W, "TBoxContrl", {4});
     SpawnObject(W, "TSRControl", {mx, my, BeamHeading});
-    W.PlaySoundEffect(21, 10, 100);
+    W.PlaySoundEffect(sound::kLongBeam, 10, 100);
     glow.SetZoom(1.0f, 1.0f);
   }
   if ((c - kChargeFrames - 1) % 3 == 0 && c <= kBeamEnd) {

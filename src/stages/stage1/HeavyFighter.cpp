@@ -6,6 +6,7 @@
 #include "objects/ObjectFactory.h"
 #include "stages/stage1/EnemySheetCells.h"
 #include "world/World.h"
+#include "objects/SoundEffects.h"
 
 
 namespace {
@@ -72,7 +73,7 @@ void TZako02::Fire() {
         SpawnIn<TZ01Shot4>(W, fx, fy, h, speed, 0.0f, 0, 500);
     }
     SpawnObject(W, "TFCircle", {X, Y, 1});
-    W.PlaySoundEffect(24, 9, 100);
+    W.PlaySoundEffect(sound::kEnemyShot, 9, 100);
   }
 }
 
@@ -83,7 +84,7 @@ void TZako02::Hover() {
   TurnPods(kPodOpen);
   const int32_t hold = W.Difficulty >= enemies::kHard ? 60 : 180;
   if (FrameCount - PhaseStart < hold) return;
-  W.PlaySoundEffect(15, 13, 100);
+  W.PlaySoundEffect(sound::kBoostEnemy, 13, 100);
   Phase = 2;
   PhaseStart = FrameCount;
 }

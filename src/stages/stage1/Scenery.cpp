@@ -49,7 +49,7 @@ int32_t TSceneryRandom::Next(int32_t N) {
 
 // ---- Common scenery ----
 
-TSceneryObject::TSceneryObject(TOBJList& W) : TOBJ(W), world_(W) { Kind = ObjKind::Background; }
+TSceneryObject::TSceneryObject(TOBJList& W) : TOBJ(W), W(W) { Kind = ObjKind::Background; }
 
 int32_t TSceneryObject::Draw() {
   int32_t n = 0;
@@ -62,10 +62,10 @@ int32_t TSceneryObject::Draw() {
   return n;
 }
 
-bool TSceneryObject::TitleScene() const { return world_.StageIndex == kStageTitle; }
+bool TSceneryObject::TitleScene() const { return W.StageIndex == kStageTitle; }
 
 // The title's backdrop follows the episode picked on its selection screen.
-bool TSceneryObject::TitleShowsFirstEpisode() const { return world_.StageChoice == 0; }
+bool TSceneryObject::TitleShowsFirstEpisode() const { return W.StageChoice == 0; }
 
 // ---- Sky ----
 
@@ -95,8 +95,8 @@ TSky2::TSky2(TOBJList& W) : TSceneryObject(W) {
 void TSky2::Move() {
   TOBJ::Move();
   Joints[0]->MoveTo(F(X), F(Y));
-  Joints[0]->MoveBy(F(world_.ShiftX), 0.0f);
-  Y = std::clamp(WrapAdd(Y, world_.ShiftY), kMinY, kMaxY);
+  Joints[0]->MoveBy(F(W.ShiftX), 0.0f);
+  Y = std::clamp(WrapAdd(Y, W.ShiftY), kMinY, kMaxY);
   Joints[1]->Sprite().Visible = UpperVisible();
   Joints[0]->Sprite().Visible = LowerVisible();
 }
@@ -115,19 +115,19 @@ TCloudMaker::TCloudMaker(TOBJList& W, int32_t BaseY) : TSceneryObject(W), Random
 
 void TCloudMaker::AddCloud(int32_t Layer, int32_t CloudX) {
   const int32_t y = kHeight[Layer] + Random.Next(16) + Y - 8;
-  world_.Add(std::make_unique<TCloud>(world_, CloudX, y, Layer, Random));
+  W.Add(std::make_unique<TCloud>(W, CloudX, y, Layer, Random));
 }
 
 void TCloudMaker::Move() {
   TOBJ::Move();
-  Y = ShiftedHeight(world_, Y);
-  const int64_t off = std::llabs(static_cast<int64_t>(world_.ScrollSpeed) - 5);
+  Y = ShiftedHeight(W, Y);
+  const int64_t off = std::llabs(static_cast<int64_t>(W.ScrollSpeed) - 5);
   const float push = static_cast<float>(std::min<int64_t>(off, 1 << 20) * 5 + 10);
   for (int32_t i = 0; i < kLayers; ++i) {
     Distance[i] += kParallax[i] * push;
     if (!(Distance[i] > F(kSpacing[i]))) continue;
     const int32_t half = kSpacing[i] / 2;
-    AddCloud(i, world_.ScrollSpeed < 0 ? -half : 640 + half);
+    AddCloud(i, W.ScrollSpeed < 0 ? -half : 640 + half);
     Distance[i] = 0.0f;
   }
 }
@@ -154,7 +154,7 @@ TCloud::TCloud(TOBJList& W, int32_t CloudX, int32_t CloudY, int32_t L, TSceneryR
 }
 
 float TCloud::Step() const {
-  const int32_t over = WrapSub(world_.ScrollSpeed, 5);
+  const int32_t over = WrapSub(W.ScrollSpeed, 5);
   return TCloudMaker::kParallax[Layer] * (-10.0f - 5.0f * F(over));
 }
 
@@ -174,7 +174,7 @@ void TCloud::Move() {
   if (TitleScene())
     s.Visible = TitleShowsFirstEpisode();
   else
-    s.Visible = world_.Settings.EffectLevel > 0 && Y <= 550 && world_.Settings.BackgroundLayer;
+    s.Visible = W.Settings.EffectLevel > 0 && Y <= 550 && W.Settings.BackgroundLayer;
 }
 
 // ---- Low cloud strips ----
@@ -191,20 +191,20 @@ TCloudMaker4::TCloudMaker4(TOBJList& W, int32_t BaseY) : TSceneryObject(W) {
     for (int32_t j = 0; j < 4; ++j) {
       const int32_t x = 512 * i + kStripWidth * j + kFirstX;
       for (int32_t v = 0; v < 2; ++v)
-        world_.Add(std::make_unique<TCloud3>(world_, Handle(), StripRect(j), TCloud3::kAlpha[v], v, Y + 350, x));
+        W.Add(std::make_unique<TCloud3>(W, Handle(), StripRect(j), TCloud3::kAlpha[v], v, Y + 350, x));
     }
   }
 }
 
 void TCloudMaker4::AddStrip(int32_t Variant, int32_t StripX) {
-  world_.Add(std::make_unique<TCloud3>(world_, Handle(), StripRect(RectIndex[Variant]), TCloud3::kAlpha[Variant],
+  W.Add(std::make_unique<TCloud3>(W, Handle(), StripRect(RectIndex[Variant]), TCloud3::kAlpha[Variant],
                                        Variant, Y + 350, StripX));
 }
 
 void TCloudMaker4::Move() {
   TOBJ::Move();
-  Y = ShiftedHeight(world_, Y);
-  const int32_t extra = WrapMul(WrapSub(world_.ScrollSpeed, 5), 5);
+  Y = ShiftedHeight(W, Y);
+  const int32_t extra = WrapMul(WrapSub(W.ScrollSpeed, 5), 5);
   for (int32_t v = 0; v < 2; ++v) {
     int32_t& d = Distance[v];
     d = WrapAdd(d, WrapAdd(TCloud3::kSpeed[v], extra));
@@ -239,12 +239,12 @@ TCloud3::TCloud3(TOBJList& W, ObjectHandle M, TTexRect Rect, int32_t A, int32_t 
 }
 
 int32_t TCloud3::Step() const {
-  return WrapSub(-kSpeed[Variant], WrapMul(WrapSub(world_.ScrollSpeed, 5), 5));
+  return WrapSub(-kSpeed[Variant], WrapMul(WrapSub(W.ScrollSpeed, 5), 5));
 }
 
 void TCloud3::Move() {
   TOBJ::Move();
-  if (auto* m = world_.ResolveAs<TCloudMaker4>(Maker)) makerY_ = m->Y;
+  if (auto* m = W.ResolveAs<TCloudMaker4>(Maker)) makerY_ = m->Y;
   TJoint& j = *Joints[0];
   TSpriteEX& s = j.Sprite();
   j.MoveTo(F(X), F(makerY_ + 360));
@@ -261,5 +261,5 @@ void TCloud3::Move() {
   if (TitleScene())
     s.Visible = TitleShowsFirstEpisode();
   else
-    s.Visible = Y <= 550 && world_.Settings.BackgroundLayer;
+    s.Visible = Y <= 550 && W.Settings.BackgroundLayer;
 }

@@ -37,7 +37,7 @@ class TSceneryObject : public TOBJ {
   // Shown in the title scene only while the first episode is selected there.
   bool TitleScene() const;
   bool TitleShowsFirstEpisode() const;
-  TOBJList& world_;
+  TOBJList& W;
 };
 
 // The sky: a 672 x 512 lower picture with a 672 x 1024 upper picture stacked above it. The
