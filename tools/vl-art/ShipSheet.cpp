@@ -476,13 +476,22 @@ void Missile(cairo_t* cr, const Rect& r, const Palette& p) {
   cairo_restore(cr);
 }
 
-void Smoke(cairo_t* cr, const Rect& r) {
-  art::Scatter sc(77);
-  const double cx = r.x + 16, cy = r.y + 16;
-  P::Glow(cr, cx, cy, 15, Hex(0xE4E4E8), 0.55);
-  for (int i = 0; i < 6; ++i) {
-    const double a = sc.Next() * 2 * M_PI, d = 3 + sc.Next() * 5, rr = 5 + sc.Next() * 4;
-    P::Glow(cr, cx + std::cos(a) * d, cy + std::sin(a) * d, rr, Hex(0xFFFFFF), 0.35);
+// A missile's trail puff: thin grey haze, densest in the middle and soft to the edge, with a
+// little mottling. The game stretches it along the trail, overlaps each puff with the next and
+// warms it with a quarter of the stage's light, so a single puff stays faint: a trail reads as
+// grey-brown smoke without hiding what flies behind it.
+void Smoke(art::Canvas& c, const Rect& r) {
+  const art::Noise grain(4711);
+  for (int y = r.y; y < r.y + r.h; ++y) {
+    for (int x = r.x; x < r.x + r.w; ++x) {
+      const double u = (x + 0.5 - (r.x + r.w / 2.0)) / (r.w / 2.0), v = (y + 0.5 - (r.y + r.h / 2.0)) / (r.h / 2.0);
+      const double d2 = u * u + v * v;
+      const double n = grain.Fbm(static_cast<float>(u * 2.2 + 3.1), static_cast<float>(v * 2.2 + 7.7), 3, 0.5f);
+      double a = std::exp(-d2 * 3.2) * (0.75 + 0.5 * (n - 0.5)) * 0.34;
+      a *= std::clamp((1.0 - std::sqrt(d2)) / 0.12, 0.0, 1.0);  // nothing at the cell's rim
+      const auto g = static_cast<float>(0.50 + 0.22 * (n - 0.5) + 0.08 * (1 - d2));
+      c.Set(x, y, {g, g * 0.985f, g * 0.97f, static_cast<float>(std::max(0.0, a))});
+    }
   }
 }
 
@@ -566,7 +575,7 @@ void PaintShipSheet(art::Canvas& canvas) {
   Missile(cr, shiprig::kMissileBody, kRifleA);
   P::Glow(cr, shiprig::kMissileGlow.x + 10, shiprig::kMissileGlow.y + 10, 10, Hex(0x9FEFFF), 1.0);
   P::Glow(cr, shiprig::kMissileGlow.x + 10, shiprig::kMissileGlow.y + 10, 4, Hex(0xFFFFFF), 1.0);
-  Smoke(cr, shiprig::kSmokePuff);
+  Smoke(canvas, shiprig::kSmokePuff);
   Trace(cr, shiprig::kBladeTrace, kBladeA);
   YarareZako(cr, shiprig::kYarareZako);
   BeamFlag(cr, shiprig::kBeamFlag);
