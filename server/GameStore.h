@@ -27,9 +27,12 @@ struct Entry {
   std::array<uint8_t, 12> machineId{};
 };
 
+using ReplayDigest = std::array<uint8_t, 32>;  // SHA-256 of the replay bytes
+
 // A checked upload about to be stored.
 struct NewGame {
   const Upload* upload = nullptr;
+  ReplayDigest digest{};
   int32_t rankedTime = 0;
   int32_t year = 0, month = 0, day = 0;  // of the upload
   std::string address;                   // who sent it
@@ -40,9 +43,12 @@ class GameStore {
  public:
   virtual ~GameStore() = default;
   // Stores the game and, in the same transaction, reads the first `limit` entries of both
-  // lists of its category (so the answer shows the lists the game entered).
+  // lists of its category (so the answer shows the lists the game entered). A replay the set
+  // already holds is not stored twice: `id` is then the stored game's.
   virtual bool Add(const NewGame& game, size_t limit, int64_t& id, std::vector<Entry>& byScore,
                    std::vector<Entry>& byTime, std::string& error) = 0;
+  // The game of the set with this replay; `found` false when there is none.
+  virtual bool Find(RankingSet set, const ReplayDigest& digest, int64_t& id, bool& found, std::string& error) = 0;
   // The best `limit` entries of a list: by score (entries above 0), or by time (entries with
   // a time); equal values newest first.
   virtual bool List(RankingSet set, int category, Order order, size_t limit, std::vector<Entry>& out,

@@ -27,7 +27,8 @@ CREATE TABLE IF NOT EXISTS games (
   day INTEGER NOT NULL,
   machine_id BYTEA NOT NULL,
   address TEXT NOT NULL,
-  uploaded_at BIGINT NOT NULL
+  uploaded_at BIGINT NOT NULL,
+  replay_digest BYTEA NOT NULL
 );
 CREATE TABLE IF NOT EXISTS replays (
   id BIGINT PRIMARY KEY REFERENCES games(id),
@@ -35,6 +36,7 @@ CREATE TABLE IF NOT EXISTS replays (
 );
 CREATE INDEX IF NOT EXISTS games_by_score ON games (ranking_set, category, score DESC, id DESC);
 CREATE INDEX IF NOT EXISTS games_by_time ON games (ranking_set, category, ranked_time DESC, id DESC);
+CREATE UNIQUE INDEX IF NOT EXISTS games_by_replay ON games (ranking_set, replay_digest);
 )sql";
 
 constexpr const char* kColumns =
@@ -58,9 +60,11 @@ const Prepared kStatements[] = {
      3},
     {"insert_game",
      "INSERT INTO games (ranking_set, category, name, score, ranked_time, boost_type, ship_variant, frame_skip,"
-     " year, month, day, machine_id, address, uploaded_at)"
-     " VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13, $14) RETURNING id",
-     14},
+     " year, month, day, machine_id, address, uploaded_at, replay_digest)"
+     " VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13, $14, $15)"
+     " ON CONFLICT (ranking_set, replay_digest) DO NOTHING RETURNING id",
+     15},
+    {"find_replay", "SELECT id FROM games WHERE ranking_set = $1 AND replay_digest = $2", 2},
     {"insert_replay", "INSERT INTO replays (id, bytes) VALUES ($1, $2)", 2},
     {"select_replay", "SELECT r.bytes FROM replays r JOIN games g ON g.id = r.id WHERE r.id = $1 AND g.ranking_set = $2",
      2},
@@ -169,6 +173,18 @@ void HexBytes(const char* text, std::array<uint8_t, N>& out) {
 
 int32_t IntAt(PGresult* r, int row, int column) { return static_cast<int32_t>(std::atol(PQgetvalue(r, row, column))); }
 
+// 1 found, 0 not found, -1 failed.
+int FindId(Connection& c, RankingSet set, const ReplayDigest& digest, int64_t& id) {
+  Params p;
+  p.Int(static_cast<int>(set));
+  p.Bytes(digest.data(), digest.size());
+  Result r(c.Run("find_replay", p));
+  if (!r.Is(PGRES_TUPLES_OK)) return -1;
+  if (PQntuples(r.get()) != 1) return 0;
+  id = std::atoll(PQgetvalue(r.get(), 0, 0));
+  return 1;
+}
+
 bool ReadList(Connection& c, RankingSet set, int category, Order order, size_t limit, std::vector<Entry>& out,
               std::string& error) {
   out.clear();
@@ -225,6 +241,7 @@ class PostgresStore final : public GameStore {
     if (!c->Usable(error) || !c->Exec("BEGIN", error)) return false;
     const Upload& u = *g.upload;
     bool ok = false;
+    bool added = false;
     {
       Params p;
       p.Int(static_cast<int>(u.set));
@@ -241,13 +258,16 @@ class PostgresStore final : public GameStore {
       p.Bytes(u.machineId.data(), u.machineId.size());
       p.Text(g.address);
       p.Int(g.uploadedAt);
+      p.Bytes(g.digest.data(), g.digest.size());
       Result r(c->Run("insert_game", p));
-      if (r.Is(PGRES_TUPLES_OK) && PQntuples(r.get()) == 1) {
+      ok = r.Is(PGRES_TUPLES_OK);
+      if (ok && PQntuples(r.get()) == 1) {
         id = std::atoll(PQgetvalue(r.get(), 0, 0));
-        ok = true;
+        added = true;
       }
     }
-    if (ok) {
+    if (ok && !added) ok = FindId(*c, u.set, g.digest, id) == 1;  // the same replay, stored before
+    if (ok && added) {
       Params p;
       p.Int(id);
       p.Bytes(u.replay.data(), u.replay.size());
@@ -267,6 +287,15 @@ class PostgresStore final : public GameStore {
             std::string& error) override {
     auto c = pool_.Take();
     return c->Usable(error) && ReadList(*c, set, category, order, limit, out, error);
+  }
+
+  bool Find(RankingSet set, const ReplayDigest& digest, int64_t& id, bool& found, std::string& error) override {
+    auto c = pool_.Take();
+    if (!c->Usable(error)) return false;
+    const int r = FindId(*c, set, digest, id);
+    found = r == 1;
+    if (r < 0) error = c->Error();
+    return r >= 0;
   }
 
   bool Replay(RankingSet set, int64_t id, std::vector<uint8_t>& out, bool& found, std::string& error) override {

@@ -1,6 +1,7 @@
 #include "RankingServer.h"
 
 #include <httplib.h>
+#include <openssl/evp.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -153,6 +154,13 @@ Today UtcToday(std::time_t now) {
   return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday};
 }
 
+ReplayDigest DigestOf(const std::vector<uint8_t>& bytes) {
+  ReplayDigest d{};
+  unsigned int size = 0;
+  EVP_Digest(bytes.data(), bytes.size(), d.data(), &size, EVP_sha256(), nullptr);
+  return d;
+}
+
 void Reply(httplib::Response& res, const std::string& body) {
   res.status = 200;
   res.set_content(body, kBinary);
@@ -198,6 +206,20 @@ struct RankingServer::Impl {
       case UploadFault::BadField: return refuse(kBadField, why);
     }
     if (upload.score <= 0) return refuse(kNothingToRank, "no score");
+    const ReplayDigest digest = DigestOf(upload.replay);
+    int64_t id = 0;
+    bool known = false;
+    std::string error;
+    if (!store->Find(set, digest, id, known, error)) return refuse(kStoreFailed, error);
+    if (known) {
+      // Sent again (the game offers to upload a game more than once): the same answer, no new entry.
+      std::vector<Entry> byScore, byTime;
+      if (!store->List(set, upload.Category(), Order::Score, kShownEntries, byScore, error) ||
+          !store->List(set, upload.Category(), Order::Time, kShownEntries, byTime, error))
+        return refuse(kStoreFailed, error);
+      Log(where + "already stored as " + std::to_string(id));
+      return UploadAnswer(upload, id, byScore, byTime);
+    }
     const VerifyResult checked = pool->Check(upload.replay);
     switch (checked.status) {
       case VerifyStatus::Checked: break;
@@ -210,10 +232,8 @@ struct RankingServer::Impl {
 
     const std::time_t now = std::time(nullptr);
     const Today today = UtcToday(now);
-    NewGame game{&upload, rankedTime, today.year, today.month, today.day, address, static_cast<int64_t>(now)};
-    int64_t id = 0;
+    NewGame game{&upload, digest, rankedTime, today.year, today.month, today.day, address, static_cast<int64_t>(now)};
     std::vector<Entry> byScore, byTime;
-    std::string error;
     if (!store->Add(game, kShownEntries, id, byScore, byTime, error)) return refuse(kStoreFailed, error);
     cache.Forget(set, upload.Category());
     Log(where + "accepted as " + std::to_string(id) + ", category " + std::to_string(upload.Category()) + ", score " +

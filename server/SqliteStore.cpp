@@ -25,7 +25,8 @@ CREATE TABLE IF NOT EXISTS games (
   day INTEGER NOT NULL,
   machine_id BLOB NOT NULL,
   address TEXT NOT NULL,
-  uploaded_at INTEGER NOT NULL
+  uploaded_at INTEGER NOT NULL,
+  replay_digest BLOB NOT NULL
 );
 CREATE TABLE IF NOT EXISTS replays (
   id INTEGER PRIMARY KEY REFERENCES games(id),
@@ -33,6 +34,7 @@ CREATE TABLE IF NOT EXISTS replays (
 );
 CREATE INDEX IF NOT EXISTS games_by_score ON games (ranking_set, category, score DESC, id DESC);
 CREATE INDEX IF NOT EXISTS games_by_time ON games (ranking_set, category, ranked_time DESC, id DESC);
+CREATE UNIQUE INDEX IF NOT EXISTS games_by_replay ON games (ranking_set, replay_digest);
 )sql";
 
 constexpr const char* kColumns =
@@ -46,8 +48,10 @@ const std::string kByTime = std::string("SELECT ") + kColumns +
                             " ORDER BY ranked_time DESC, id DESC LIMIT ?3";
 constexpr const char* kInsertGame =
     "INSERT INTO games (ranking_set, category, name, score, ranked_time, boost_type, ship_variant, frame_skip,"
-    " year, month, day, machine_id, address, uploaded_at)"
-    " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14)";
+    " year, month, day, machine_id, address, uploaded_at, replay_digest)"
+    " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15)"
+    " ON CONFLICT (ranking_set, replay_digest) DO NOTHING RETURNING id";
+constexpr const char* kFindReplay = "SELECT id FROM games WHERE ranking_set = ?1 AND replay_digest = ?2";
 constexpr const char* kInsertReplay = "INSERT INTO replays (id, bytes) VALUES (?1, ?2)";
 constexpr const char* kSelectReplay =
     "SELECT r.bytes FROM replays r JOIN games g ON g.id = r.id WHERE r.id = ?1 AND g.ranking_set = ?2";
@@ -73,9 +77,10 @@ struct Connection {
   sqlite3_stmt* insertGame = nullptr;
   sqlite3_stmt* insertReplay = nullptr;
   sqlite3_stmt* selectReplay = nullptr;
+  sqlite3_stmt* findReplay = nullptr;
 
   ~Connection() {
-    for (sqlite3_stmt* s : {byScore, byTime, insertGame, insertReplay, selectReplay}) sqlite3_finalize(s);
+    for (sqlite3_stmt* s : {byScore, byTime, insertGame, insertReplay, selectReplay, findReplay}) sqlite3_finalize(s);
     sqlite3_close_v2(db);
   }
   std::string Error() const { return db ? sqlite3_errmsg(db) : "no database"; }
@@ -102,7 +107,7 @@ std::unique_ptr<Connection> Connect(const std::string& path, bool createSchema, 
   if (createSchema && !c->Exec(kSchema, error)) return nullptr;
   const std::pair<const std::string, sqlite3_stmt**> statements[] = {
       {kByScore, &c->byScore},         {kByTime, &c->byTime},           {kInsertGame, &c->insertGame},
-      {kInsertReplay, &c->insertReplay}, {kSelectReplay, &c->selectReplay}};
+      {kInsertReplay, &c->insertReplay}, {kSelectReplay, &c->selectReplay}, {kFindReplay, &c->findReplay}};
   for (const auto& [sql, slot] : statements) {
     if (sqlite3_prepare_v3(c->db, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, slot, nullptr) != SQLITE_OK) {
       error = c->Error();
@@ -118,6 +123,19 @@ void ColumnBytes(sqlite3_stmt* s, int column, std::array<uint8_t, N>& out) {
   const void* p = sqlite3_column_blob(s, column);
   const int n = sqlite3_column_bytes(s, column);
   if (p && n > 0) std::memcpy(out.data(), p, std::min<size_t>(N, static_cast<size_t>(n)));
+}
+
+// 1 found, 0 not found, -1 failed.
+int FindId(Connection& c, RankingSet set, const ReplayDigest& digest, int64_t& id) {
+  Statement st(c.findReplay);
+  sqlite3_bind_int(*st, 1, static_cast<int>(set));
+  sqlite3_bind_blob(*st, 2, digest.data(), static_cast<int>(digest.size()), SQLITE_STATIC);
+  const int rc = sqlite3_step(*st);
+  if (rc == SQLITE_ROW) {
+    id = sqlite3_column_int64(*st, 0);
+    return 1;
+  }
+  return rc == SQLITE_DONE ? 0 : -1;
 }
 
 bool ReadList(Connection& c, RankingSet set, int category, Order order, size_t limit, std::vector<Entry>& out,
@@ -167,6 +185,7 @@ class SqliteStore final : public GameStore {
     if (!c->Exec("BEGIN IMMEDIATE", error)) return false;
     const Upload& u = *g.upload;
     bool ok;
+    bool added = false;
     {
       Statement st(c->insertGame);
       sqlite3_bind_int(*st, 1, static_cast<int>(u.set));
@@ -183,10 +202,16 @@ class SqliteStore final : public GameStore {
       sqlite3_bind_blob(*st, 12, u.machineId.data(), static_cast<int>(u.machineId.size()), SQLITE_STATIC);
       sqlite3_bind_text(*st, 13, g.address.c_str(), static_cast<int>(g.address.size()), SQLITE_STATIC);
       sqlite3_bind_int64(*st, 14, g.uploadedAt);
-      ok = sqlite3_step(*st) == SQLITE_DONE;
+      sqlite3_bind_blob(*st, 15, g.digest.data(), static_cast<int>(g.digest.size()), SQLITE_STATIC);
+      const int rc = sqlite3_step(*st);
+      if (rc == SQLITE_ROW) {
+        id = sqlite3_column_int64(*st, 0);
+        added = true;
+      }
+      ok = rc == SQLITE_ROW || rc == SQLITE_DONE;
     }
-    id = sqlite3_last_insert_rowid(c->db);
-    if (ok) {
+    if (ok && !added) ok = FindId(*c, u.set, g.digest, id) == 1;  // the same replay, stored before
+    if (ok && added) {
       Statement st(c->insertReplay);
       sqlite3_bind_int64(*st, 1, id);
       sqlite3_bind_blob(*st, 2, u.replay.data(), static_cast<int>(u.replay.size()), SQLITE_STATIC);
@@ -205,6 +230,14 @@ class SqliteStore final : public GameStore {
             std::string& error) override {
     auto c = pool_.Take();
     return ReadList(*c, set, category, order, limit, out, error);
+  }
+
+  bool Find(RankingSet set, const ReplayDigest& digest, int64_t& id, bool& found, std::string& error) override {
+    auto c = pool_.Take();
+    const int r = FindId(*c, set, digest, id);
+    found = r == 1;
+    if (r < 0) error = c->Error();
+    return r >= 0;
   }
 
   bool Replay(RankingSet set, int64_t id, std::vector<uint8_t>& out, bool& found, std::string& error) override {
