@@ -241,10 +241,18 @@ struct RankingServer::Impl {
     return UploadAnswer(upload, id, byScore, byTime);
   }
 
-  void HandleList(RankingSet set, Order order, const httplib::Request& req, httplib::Response& res) {
-    ByteReader r(reinterpret_cast<const uint8_t*>(req.body.data()), req.body.size());
+  bool ReadBody(const httplib::ContentReader& read, std::string& body) {
+    return read([&](const char* data, size_t length) {
+      if (body.size() + length > options.maxBody) return false;
+      body.append(data, length);
+      return true;
+    });
+  }
+
+  void HandleList(RankingSet set, Order order, const std::string& request, httplib::Response& res) {
+    ByteReader r(reinterpret_cast<const uint8_t*>(request.data()), request.size());
     int32_t category = -1;
-    if (req.body.size() != 4 || !r.Read(category) || category < 0 || category >= CategoryCount(set))
+    if (request.size() != 4 || !r.Read(category) || category < 0 || category >= CategoryCount(set))
       return Refuse(res, 400);
     const size_t slot = ListCache::Slot(set, category, order);
     std::string body;
@@ -290,14 +298,22 @@ struct RankingServer::Impl {
       const std::string byScore = base + R"(returnscore\.cgi)";
       const std::string byTime = base + R"(returntime\.cgi)";
       const std::string data = base + R"(data/([0-9]{1,10}))";
-      http.Post(upload, [this, set](const httplib::Request& req, httplib::Response& res) {
-        Reply(res, Decide(set, req.body, ClientAddress(req)));
+      // Bodies are read raw: the game's client sends them as form data, which must not be
+      // parsed (nor limited to the library's form size).
+      http.Post(upload, [this, set](const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& read) {
+        std::string body;
+        if (!ReadBody(read, body)) return Refuse(res, 413);
+        Reply(res, Decide(set, body, ClientAddress(req)));
       });
-      http.Post(byScore, [this, set](const httplib::Request& req, httplib::Response& res) {
-        HandleList(set, Order::Score, req, res);
+      http.Post(byScore, [this, set](const httplib::Request&, httplib::Response& res, const httplib::ContentReader& read) {
+        std::string body;
+        if (!ReadBody(read, body)) return Refuse(res, 413);
+        HandleList(set, Order::Score, body, res);
       });
-      http.Post(byTime, [this, set](const httplib::Request& req, httplib::Response& res) {
-        HandleList(set, Order::Time, req, res);
+      http.Post(byTime, [this, set](const httplib::Request&, httplib::Response& res, const httplib::ContentReader& read) {
+        std::string body;
+        if (!ReadBody(read, body)) return Refuse(res, 413);
+        HandleList(set, Order::Time, body, res);
       });
       http.Get(data, [this, set](const httplib::Request& req, httplib::Response& res) { HandleReplay(set, req, res); });
       for (const std::string& path : {upload, byScore, byTime}) {
@@ -360,9 +376,10 @@ bool RankingServer::Open(std::string& error) {
   const size_t queue = o.httpQueue;
   s.http.new_task_queue = [threads, queue] { return new RequestThreads(threads, queue); };
   s.http.set_payload_max_length(o.maxBody);
+  s.http.set_tcp_nodelay(true);  // answers go out whole at once, not after the peer's delayed acknowledgement
   s.http.set_read_timeout(o.readTimeoutSeconds, 0);
   s.http.set_write_timeout(o.readTimeoutSeconds, 0);
-  s.http.set_keep_alive_timeout(o.readTimeoutSeconds);
+  s.http.set_keep_alive_timeout(std::min(o.readTimeoutSeconds, 2));  // an idle connection holds a thread
   s.http.set_keep_alive_max_count(1000);
   s.Route();
   if (o.port == 0) {

@@ -18,7 +18,7 @@ struct ServerOptions {
   int verifyWorkers = 0;       // checks at once; 0: one per processor
   size_t verifyQueue = 8;      // checks waiting; more uploads are answered "busy"
   int verifyTimeoutSeconds = 60;
-  int httpThreads = 32;        // requests served at once
+  int httpThreads = 64;        // requests served at once
   size_t httpQueue = 256;      // connections waiting for a thread; beyond, new ones wait unaccepted
   size_t maxBody = 1u << 20;   // larger requests are refused
   double uploadBurst = 5;      // uploads an address may send at once...

@@ -226,8 +226,8 @@ Answer From(const httplib::Result& r) {
 }
 }  // namespace
 
-Answer Post(int port, const std::string& path, const std::string& body) {
-  return From(Client(port).Post(path.c_str(), body, "application/octet-stream"));
+Answer Post(int port, const std::string& path, const std::string& body, const std::string& type) {
+  return From(Client(port).Post(path.c_str(), body, type.c_str()));
 }
 
 Answer Get(int port, const std::string& path) { return From(Client(port).Get(path.c_str())); }

@@ -74,7 +74,8 @@ struct Answer {
   int status = 0;  // 0: no answer
   std::string body;
 };
-Answer Post(int port, const std::string& path, const std::string& body);
+Answer Post(int port, const std::string& path, const std::string& body,
+            const std::string& type = "application/octet-stream");
 Answer Get(int port, const std::string& path);
 // Sends raw bytes and reads until the server closes the connection or `seconds` pass.
 std::string RawExchange(int port, const std::string& request, double seconds = 5);

@@ -312,7 +312,10 @@ TEST_P(server_http, HostileRequestsAreRefusedWithoutHarm) {
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(6));  // closed, not waited out
   EXPECT_EQ(dropped.find("200 OK"), std::string::npos);
   // Each address may send a few uploads, then is turned away for a while.
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(Post(port, kEpisodeUp, "junk").body, StatusAnswer(kMalformed));
+  // (The game's client sends its bodies as form data: read raw, whatever their size.)
+  EXPECT_EQ(Post(port, kEpisodeUp, std::string(100000, 'a'), "application/x-www-form-urlencoded").body,
+            StatusAnswer(kMalformed));
+  for (int i = 0; i < 2; ++i) EXPECT_EQ(Post(port, kEpisodeUp, "junk").body, StatusAnswer(kMalformed));
   EXPECT_EQ(Post(port, kEpisodeUp, "junk").body, StatusAnswer(kTooManyUploads));
   // The lists are as they were.
   EXPECT_EQ(Post(port, "/ranking/v028/returnscore.cgi", Category(0)).body.size(), kRecordSize);
