@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cctype>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -142,7 +143,11 @@ std::string ClientAddress(const httplib::Request& req) {
   const size_t first = forwarded.find_first_not_of(' ');
   const size_t last = forwarded.find_last_not_of(' ');
   if (first == std::string::npos || last - first + 1 > 64) return req.remote_addr;
-  return forwarded.substr(first, last - first + 1);
+  forwarded = forwarded.substr(first, last - first + 1);
+  // An address, nothing else (it goes into the log and the database).
+  for (char c : forwarded)
+    if (!std::isxdigit(static_cast<unsigned char>(c)) && c != '.' && c != ':') return req.remote_addr;
+  return forwarded;
 }
 
 struct Today {
@@ -359,7 +364,7 @@ RankingServer::~RankingServer() { Stop(); }
 bool RankingServer::Open(std::string& error) {
   Impl& s = *impl_;
   const ServerOptions& o = s.options;
-  s.store = OpenGameStore(o.database, o.dataDir, static_cast<size_t>(std::max(o.httpThreads, 1)), error);
+  s.store = OpenGameStore(o.database, o.dataDir, static_cast<size_t>(std::max(o.storeConnections, 1)), error);
   if (!s.store) return false;
   VerifyOptions v;
   v.program = o.verifier.empty() ? DefaultVerifierPath() : o.verifier;

@@ -20,6 +20,7 @@ struct ServerOptions {
   int verifyTimeoutSeconds = 60;
   int httpThreads = 64;        // requests served at once
   size_t httpQueue = 256;      // connections waiting for a thread; beyond, new ones wait unaccepted
+  int storeConnections = 8;    // database connections (lists are mostly answered from memory)
   size_t maxBody = 1u << 20;   // larger requests are refused
   double uploadBurst = 5;      // uploads an address may send at once...
   double uploadsPerMinute = 5; // ...and then this many a minute

@@ -317,6 +317,15 @@ TEST_P(server_http, HostileRequestsAreRefusedWithoutHarm) {
             StatusAnswer(kMalformed));
   for (int i = 0; i < 2; ++i) EXPECT_EQ(Post(port, kEpisodeUp, "junk").body, StatusAnswer(kMalformed));
   EXPECT_EQ(Post(port, kEpisodeUp, "junk").body, StatusAnswer(kTooManyUploads));
+  // Behind a proxy on this machine, the address it forwards counts; anything but an address
+  // is not believed.
+  auto forwarded = [port](const std::string& from) {
+    const std::string reply = RawExchange(port, "POST " + kEpisodeUp + " HTTP/1.1\r\nHost: x\r\nConnection: close\r\n"
+                                          "X-Forwarded-For: " + from + "\r\nContent-Length: 4\r\n\r\njunk");
+    return reply.substr(reply.size() - std::min<size_t>(reply.size(), 4));
+  };
+  EXPECT_EQ(forwarded("192.0.2.9, 198.51.100.7"), StatusAnswer(kMalformed));
+  EXPECT_EQ(forwarded("198.51.100.7 <script>"), StatusAnswer(kTooManyUploads));
   // The lists are as they were.
   EXPECT_EQ(Post(port, "/ranking/v028/returnscore.cgi", Category(0)).body.size(), kRecordSize);
 }
