@@ -13,9 +13,9 @@
 namespace ranking {
 namespace {
 
-// The longest game: five stages of the replay's whole capacity, with room for the opening
-// demos, the results, the recoveries and the loading between them.
-constexpr uint64_t kMostUpdates = kStages * (kReplayUpdates + 4000);
+// The longest stage: the replay's whole capacity, with room for the opening demo, the result,
+// the recovery and the loading; a Sequence game has five.
+constexpr uint64_t kMostStageUpdates = kReplayUpdates + 4000;
 constexpr size_t kLastStageOffset = 47;  // after version, name, score, time, boost, ship, frame skip
 
 // Answers the screens a replay passes through that wait for a press (the stage result, the
@@ -46,7 +46,9 @@ CheckResult CheckReplay(const std::vector<uint8_t>& replay, ReplayOutcome& out, 
     error = "not a replay";
     return CheckResult::Invalid;
   }
-  const int firstStage = replay[0] >= 29 ? 0 : replay[kLastStageOffset];
+  const bool sequence = replay[0] >= 29;
+  const int firstStage = sequence ? 0 : replay[kLastStageOffset];
+  const uint64_t mostUpdates = sequence ? kStages * kMostStageUpdates : kMostStageUpdates;
   bool loaded = false;
   headless::GameOptions options;
   options.verifyOnly = true;
@@ -55,7 +57,7 @@ CheckResult CheckReplay(const std::vector<uint8_t>& replay, ReplayOutcome& out, 
     TOBJList& w = shell.World();
     plat::MemoryStream stream(replay);
     if (!w.Replay.LoadFromStream(stream, false)) return;
-    const bool sequence = w.Replay.FileVersion >= 29;
+    if (sequence != (w.Replay.FileVersion >= 29)) return;
     if (sequence && !w.Replay.UnpackStage(0)) return;
     w.Settings.BoostType = w.Replay.RecBoostType;
     headless::StartStage(w, sequence ? w.Replay.RecDifficulty : 3, firstStage, w.Replay.RecShipVariant != 0, false);
@@ -78,7 +80,7 @@ CheckResult CheckReplay(const std::vector<uint8_t>& replay, ReplayOutcome& out, 
   bool cleared = false;
   uint8_t lastState = world->State;
   StageStart before = out.starts.back();
-  while (!game.Form().Terminated() && game.Form().UpdatesRun() < kMostUpdates) {
+  while (!game.Form().Terminated() && game.Form().UpdatesRun() < mostUpdates) {
     game.Pass();
     const TOBJList& w = *world;
     if (w.StageIndex < kStages && w.StageIndex != stage) {
