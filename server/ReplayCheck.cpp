@@ -6,8 +6,8 @@
 #include "platform/input/Input.h"
 #include "platform/sys/MemoryStream.h"
 #include "world/GameState.h"
-#include "world/GameWorldShell.h"
-#include "world/ScriptedInput.h"
+#include "app/GameWorldShell.h"
+#include "input/ScriptedInput.h"
 #include "world/World.h"
 
 namespace ranking {

@@ -1,9 +1,9 @@
 #include "HeadlessGame.h"
 
 #include "gfx/WindowDevice.h"
-#include "world/GameFlow.h"
-#include "world/GameWorldShell.h"
-#include "world/ScriptedInput.h"
+#include "flow/GameFlow.h"
+#include "app/GameWorldShell.h"
+#include "input/ScriptedInput.h"
 #include "world/World.h"
 
 namespace headless {
