@@ -226,6 +226,7 @@ class PostgresStore final : public GameStore {
         error = c->Error();
         return false;
       }
+      PQsetNoticeProcessor(c->conn, [](void*, const char*) {}, nullptr);  // "already exists" and the like
       if (i == 0) {
         if (!c->Exec("BEGIN", error) || !c->Exec(kSchema, error) || !c->Exec("COMMIT", error)) return false;
       }
