@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The ranking server under load, on loopback only (127.0.0.1), bounded in time and count:
-#  1. ranking-list requests per second with 10 000 stored games (wrk, 10 s, 32 connections),
-#     with latency percentiles and errors;
+#  1. ranking-list requests per second with 10 000 stored games (wrk, 10 s, 16 connections,
+#     kept open, then one per request), with latency percentiles and errors;
 #  2. verified uploads per second of whole stage-1 games (an aiming player's game, recorded
 #     once, sent under 24 different names so every upload is re-simulated);
 #  3. memory of the server process, and of one checking process.
@@ -79,7 +79,11 @@ request = function()
   return wrk.format("POST", paths[n], {["Content-Type"] = "application/octet-stream"}, bodies[n])
 end
 EOF
-  wrk -t2 -c"${BENCH_CONNECTIONS:-16}" -d"${seconds}s" --latency -s "$work/lists.lua" "http://127.0.0.1:$port" | tee "$work/wrk.txt"
+  echo "-- connections kept open"
+  wrk -t2 -c"${BENCH_CONNECTIONS:-16}" -d"${seconds}s" --latency -s "$work/lists.lua" "http://127.0.0.1:$port"
+  echo "-- a new connection per request, as the game makes them"
+  wrk -t2 -c"${BENCH_CONNECTIONS:-16}" -d"${seconds}s" --latency -H "Connection: close" -s "$work/lists.lua" \
+    "http://127.0.0.1:$port"
   echo "server after the list load: $(rss)"
 else
   echo "wrk is not installed (scripts/install-deps installs it): list load skipped"
