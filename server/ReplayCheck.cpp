@@ -86,6 +86,10 @@ CheckResult CheckReplay(const std::vector<uint8_t>& replay, ReplayOutcome& out, 
     if (w.StageIndex < kStages && w.StageIndex != stage) {
       // The next stage of a Sequence game: it begins with what the recovery left, unless the
       // replay says otherwise (which it must not).
+      if (out.starts.size() >= kStages) {
+        error = "the replay plays more stages than a game has";
+        return CheckResult::Invalid;
+      }
       stage = w.StageIndex;
       cleared = false;
       out.starts.push_back(before);
