@@ -10,6 +10,7 @@
 
 namespace ranking {
 
+// Reads little-endian values from a byte string, never past its end.
 class ByteReader {
  public:
   ByteReader(const uint8_t* data, size_t size) : data_(data), size_(size) {}
@@ -47,6 +48,7 @@ class ByteReader {
   size_t pos_ = 0;
 };
 
+// Builds a byte string of little-endian values.
 class ByteWriter {
  public:
   template <typename T>

@@ -9,6 +9,7 @@
 namespace ranking {
 
 template <typename Connection>
+// Connections of one database, lent out one request at a time.
 class ConnectionPool {
  public:
   // Gives the connection back when it goes.

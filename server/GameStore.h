@@ -39,6 +39,7 @@ struct NewGame {
   int64_t uploadedAt = 0;                // seconds since 1970
 };
 
+// The stored games of both sets, as either kind of database keeps them.
 class GameStore {
  public:
   virtual ~GameStore() = default;

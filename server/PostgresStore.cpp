@@ -116,6 +116,7 @@ class Params {
   std::vector<int> lengths_, formats_;
 };
 
+// One PostgreSQL connection; its statements are prepared by name.
 struct Connection {
   PGconn* conn = nullptr;
   ~Connection() { PQfinish(conn); }
@@ -216,6 +217,7 @@ bool ReadList(Connection& c, RankingSet set, int category, Order order, size_t l
   return true;
 }
 
+// The store on a PostgreSQL database.
 class PostgresStore final : public GameStore {
  public:
   bool Open(const std::string& url, size_t connections, std::string& error) {

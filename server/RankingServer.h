@@ -9,6 +9,7 @@
 
 namespace ranking {
 
+// Where the server listens, where it keeps its games, and its limits.
 struct ServerOptions {
   std::string listen = "127.0.0.1";
   int port = 8029;  // 0: any free port (see Port())
@@ -29,6 +30,7 @@ struct ServerOptions {
   bool log = true;             // a line per upload on standard error
 };
 
+// The HTTP server with its store, its checks and its limits.
 class RankingServer {
  public:
   explicit RankingServer(ServerOptions options);

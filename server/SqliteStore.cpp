@@ -70,6 +70,7 @@ class Statement {
   sqlite3_stmt* s_;
 };
 
+// One SQLite connection with its prepared statements.
 struct Connection {
   sqlite3* db = nullptr;
   sqlite3_stmt* byScore = nullptr;
@@ -168,6 +169,7 @@ bool ReadList(Connection& c, RankingSet set, int category, Order order, size_t l
   return true;
 }
 
+// The store on an SQLite file.
 class SqliteStore final : public GameStore {
  public:
   bool Open(const std::string& path, size_t connections, std::string& error) {

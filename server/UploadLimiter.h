@@ -9,6 +9,7 @@
 
 namespace ranking {
 
+// Per-address upload buckets.
 class UploadLimiter {
  public:
   using Clock = std::chrono::steady_clock;

@@ -26,6 +26,7 @@ constexpr int kFrameSkipMax = 1000;
 // Why an upload body was not accepted as an upload at all.
 enum class UploadFault { None, Malformed, BadName, BadField };
 
+// One uploaded game, its fields checked and its replay in the form the game downloads.
 struct Upload {
   RankingSet set = RankingSet::Episode;
   std::array<uint8_t, kNameLength> name{};  // glyph indices, each below kGlyphCount
@@ -51,9 +52,11 @@ struct Upload {
 UploadFault ParseUpload(RankingSet set, const uint8_t* body, size_t size, Upload& out, std::string& why);
 
 // What re-simulating a replay showed.
+// The shields and missiles a stage starts with.
 struct StageStart {
   int32_t shield = 0, mothership = 0, missiles = 0;
 };
+// What the re-simulated replay showed at its end.
 struct ReplayOutcome {
   int lastStage = 0;        // the last stage index played
   bool cleared = false;     // whether that stage was cleared

@@ -17,6 +17,7 @@
 
 namespace ranking {
 
+// How many checks run at once, wait, and how long one may take.
 struct VerifyOptions {
   std::string program;     // the re-simulating program (vesperlance-verify)
   int workers = 1;         // checks at once
@@ -26,12 +27,14 @@ struct VerifyOptions {
 
 enum class VerifyStatus { Checked, Invalid, Failed, Busy };
 
+// The answer of one check.
 struct VerifyResult {
   VerifyStatus status = VerifyStatus::Failed;
   ReplayOutcome outcome;
   std::string error;
 };
 
+// The worker threads and the bounded queue of checks.
 class VerifyPool {
  public:
   explicit VerifyPool(VerifyOptions options);
