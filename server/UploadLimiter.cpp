@@ -21,7 +21,7 @@ bool UploadLimiter::Allow(const std::string& address, Clock::time_point now) {
   auto [it, added] = buckets_.try_emplace(address, Bucket{burst_, now});
   Bucket& b = it->second;
   b.tokens = Refill(b, now);
-  b.last = now;
+  b.last = std::max(b.last, now);
   if (b.tokens < 1.0) return false;
   b.tokens -= 1.0;
   return true;
