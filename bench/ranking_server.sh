@@ -32,6 +32,9 @@ start_server() {
   echo "ranking_server: the server did not start"; cat "$work/server.log"; exit 1
 }
 stop_server() { kill "$server_pid"; wait "$server_pid" 2>/dev/null || true; server_pid=""; }
+# Processor seconds the server itself has used so far.
+cpu() { awk -v t="$(getconf CLK_TCK)" '{ split($0, a, ") "); split(a[2], f, " "); printf "%.2f", (f[12] + f[13]) / t }' \
+  "/proc/$server_pid/stat"; }
 rss() { awk '/^(VmRSS|VmHWM)/ {printf "%s %d MiB  ", $1, $2/1024}' "/proc/$server_pid/status"; echo; }
 
 # The store, created by the server, then 10 000 games put straight into it: 2 000 in each
@@ -73,17 +76,21 @@ for _, set in ipairs({{"v029", 3}, {"v028", 5}}) do
     end
   end
 end
+local headers = {["Content-Type"] = "application/octet-stream"}
+for name, value in pairs(wrk.headers) do headers[name] = value end  -- those given with -H
 local n = 0
 request = function()
   n = n % #paths + 1
-  return wrk.format("POST", paths[n], {["Content-Type"] = "application/octet-stream"}, bodies[n])
+  return wrk.format("POST", paths[n], headers, bodies[n])
 end
 EOF
+  cpu_before=$(cpu)
   echo "-- connections kept open"
   wrk -t2 -c"${BENCH_CONNECTIONS:-16}" -d"${seconds}s" --latency -s "$work/lists.lua" "http://127.0.0.1:$port"
   echo "-- a new connection per request, as the game makes them"
   wrk -t2 -c"${BENCH_CONNECTIONS:-16}" -d"${seconds}s" --latency -H "Connection: close" -s "$work/lists.lua" \
     "http://127.0.0.1:$port"
+  echo "server processor time for both list loads: $(python3 -c "print(round($(cpu) - $cpu_before, 2))") s"
   echo "server after the list load: $(rss)"
 else
   echo "wrk is not installed (scripts/install-deps installs it): list load skipped"
