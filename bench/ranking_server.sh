@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The ranking server under load, on loopback only (127.0.0.1), bounded in time and count:
 #  1. ranking-list requests per second with 10 000 stored games (wrk, 10 s, 16 connections,
-#     kept open, then one per request), with latency percentiles and errors;
+#     kept open, then one per request; then paced at about 5 000 a second), with latency
+#     percentiles and errors;
 #  2. verified uploads per second of whole stage-1 games (an aiming player's game, recorded
 #     once, sent under 24 different names so every upload is re-simulated);
 #  3. memory of the server process, and of one checking process.
@@ -90,7 +91,10 @@ EOF
   echo "-- a new connection per request, as the game makes them"
   wrk -t2 -c"${BENCH_CONNECTIONS:-16}" -d"${seconds}s" --latency -H "Connection: close" -s "$work/lists.lua" \
     "http://127.0.0.1:$port"
-  echo "server processor time for both list loads: $(python3 -c "print(round($(cpu) - $cpu_before, 2))") s"
+  echo "-- paced: 14 connections, each a request every 2 ms (about 5 000 a second), kept open"
+  { cat "$work/lists.lua"; echo 'delay = function() return 2 end'; } >"$work/paced.lua"
+  wrk -t2 -c14 -d"${seconds}s" --latency -s "$work/paced.lua" "http://127.0.0.1:$port"
+  echo "server processor time for the list loads: $(python3 -c "print(round($(cpu) - $cpu_before, 2))") s"
   echo "server after the list load: $(rss)"
 else
   echo "wrk is not installed (scripts/install-deps installs it): list load skipped"
