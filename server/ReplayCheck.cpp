@@ -20,12 +20,11 @@ constexpr size_t kLastStageOffset = 47;  // after version, name, score, time, bo
 
 // Answers the screens a replay passes through that wait for a press (the stage result, the
 // recovery, the game over) by tapping the shot button. Never presses while a stage is played,
-// where a held button would change the replay's speed or pause it.
+// where a held button would change the replay's speed or pause it. Told between updates
+// whether such a screen is up.
 class ScreenAnswerer final : public IInputDriver {
  public:
-  void Observe(const TOBJList& world) override {
-    answering_ = world.State == kStateFinished || world.State == kStateLost;
-  }
+  void SetAnswering(bool on) { answering_ = on; }
   void Apply(int64_t update, plat::input::ScriptedKeyboard& keyboard) override {
     TInputRun run;
     run.Shot = answering_ && update % 2 == 0;
@@ -52,7 +51,9 @@ CheckResult CheckReplay(const std::vector<uint8_t>& replay, ReplayOutcome& out, 
   bool loaded = false;
   headless::GameOptions options;
   options.verifyOnly = true;
-  options.driver = std::make_unique<ScreenAnswerer>();
+  auto answerer = std::make_unique<ScreenAnswerer>();
+  ScreenAnswerer& answering = *answerer;  // owned by the game from here on
+  options.driver = std::move(answerer);
   options.onWorld = [&](TGameWorldShell& shell) {
     TOBJList& w = shell.World();
     plat::MemoryStream stream(replay);
@@ -78,7 +79,7 @@ CheckResult CheckReplay(const std::vector<uint8_t>& replay, ReplayOutcome& out, 
   }
   int stage = firstStage;
   bool cleared = false;
-  uint8_t lastState = world->State;
+  TPlayState lastState = world->State;
   StageStart before = out.starts.back();
   while (!game.Form().Terminated() && game.Form().UpdatesRun() < mostUpdates) {
     game.Pass();
@@ -96,8 +97,9 @@ CheckResult CheckReplay(const std::vector<uint8_t>& replay, ReplayOutcome& out, 
     }
     // The stage result (and nothing else in a replay) finishes a stage; the state is still
     // finished from the last stage while the next one loads.
-    if (w.State == kStateFinished && lastState != kStateFinished) cleared = true;
+    if (w.State == TPlayState::Finished && lastState != TPlayState::Finished) cleared = true;
     lastState = w.State;
+    answering.SetAnswering(w.State == TPlayState::Finished || w.State == TPlayState::Lost);
     before = StartValues(w);
     out.score = w.GameScore;
     out.timeLeft = w.TimeLeft;
