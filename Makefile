@@ -1,7 +1,7 @@
 # vesperlance: `make play` and `make test` are all the set-up a fresh Debian 12 machine needs.
 PRESET ?= default
 
-.PHONY: all deps configure build play test bench asan tsan clean
+.PHONY: all deps configure build play serve test bench asan tsan clean
 
 all: build
 
@@ -16,6 +16,10 @@ build: configure
 
 play: build
 	cd build/game && ./vesperlance
+
+# The ranking server on 127.0.0.1:8029, its SQLite store in ranking-data/ (kept by `make clean`).
+serve: build
+	build/game/vesperlance-server $(SERVE_ARGS)
 
 test: build
 	ctest --preset $(PRESET)

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "HeadlessArgs.h"
+#include "HeadlessGame.h"
 #include "ReplayFiles.h"
 #include "app/GameApp.h"
 #include "audio/SoundDevice.h"
@@ -54,18 +55,6 @@ int RunSpriteLab(const headless::Args& args) {
   return 0;
 }
 
-// Starts a game at `stage` instead of the title: the stage loads behind the loading screen,
-// then starts with its opening demo or ready countdown, as a game chosen on the title would.
-void StartStage(TOBJList& world, const headless::Args& args, int stage, bool shipVariant) {
-  if (args.difficulty >= 0) world.Difficulty = args.difficulty;
-  world.ShipVariant = shipVariant;
-  world.Practice = args.practice;
-  world.StageChoice = static_cast<uint8_t>(stage);
-  gameflow::SetDifficultyValues(world);  // a game's start values, also on a later episode
-  world.KillAll();
-  world.Services.Flow->BeginLoading(world, static_cast<uint8_t>(stage), gameflow::kLoadStartStage);
-}
-
 // Without --updates a replay runs until the time left reaches what the file recorded (the
 // timer runs down by one step each update while playing), or the replay's capacity is used up.
 bool ReplayEnded(const TOBJList& world, const headless::ReplayHeader& header, uint64_t updates) {
@@ -89,24 +78,23 @@ static int RunHeadless(int argc, char** argv) {
   args.replayFile = Absolute(args.replayFile);
   if (args.spriteLab) return RunSpriteLab(args);
 
-  plat::Platform platform = plat::CreateHeadless();
-  app::TGameAppOptions options;
-  options.Device = CreateHeadlessDevice(args.gl, 640, 480, &error);
-  if (!options.Device || !options.Device->Loaded()) return Fail("no graphics device: " + error, 1);
-  options.GameDir.clear();
-  if (args.sound) options.Sound = CreateGameSoundDevice(std::make_unique<plat::audio::SdlAudioOut>());
+  headless::GameOptions options;
+  options.gl = args.gl;
+  // Checking a replay needs no pictures unless screenshots were asked for.
+  options.verifyOnly = args.noDraw || (!args.replayFile.empty() && args.screenshotAt.empty());
+  if (args.sound) options.sound = CreateGameSoundDevice(std::make_unique<plat::audio::SdlAudioOut>());
   if (!args.inputFile.empty()) {
     auto script = std::make_unique<TScriptedInput>();
     if (!script->LoadFile(args.inputFile, error)) return Fail(args.inputFile + ": " + error, 2);
-    options.Driver = std::move(script);
+    options.driver = std::move(script);
   } else if (args.bot) {
-    options.Driver = std::make_unique<TBot>(args.botSeed);
+    options.driver = std::make_unique<TBot>(args.botSeed);
   } else if (args.aimBot) {
-    options.Driver = std::make_unique<TAimBot>();
+    options.driver = std::make_unique<TAimBot>();
   }
   headless::ReplayHeader expected;
   bool setupFailed = false;
-  options.OnWorld = [&](TGameWorldShell& shell) {
+  options.onWorld = [&](TGameWorldShell& shell) {
     TOBJList& world = shell.World();
     if (!args.replayFile.empty()) {
       if (!headless::LoadReplay(world, args.replayFile, expected, error)) {
@@ -115,12 +103,11 @@ static int RunHeadless(int argc, char** argv) {
       }
       world.Settings.BoostType = expected.boostType;
       // The file's difficulty where it keeps one, unless the command line names one.
-      headless::Args replayArgs = args;
-      if (replayArgs.difficulty < 0) replayArgs.difficulty = expected.difficulty;
-      StartStage(world, replayArgs, expected.stage, expected.shipVariant);
+      const int difficulty = args.difficulty >= 0 ? args.difficulty : expected.difficulty;
+      headless::StartStage(world, difficulty, expected.stage, expected.shipVariant, args.practice);
       world.ReplayPlaying = true;
     } else if (args.stage >= 0) {
-      StartStage(world, args, args.stage, args.ship == 1);
+      headless::StartStage(world, args.difficulty, args.stage, args.ship == 1, args.practice);
     }
     if (args.invincible) {
       world.Settings.InfiniteShield = true;
@@ -128,22 +115,18 @@ static int RunHeadless(int argc, char** argv) {
     }
   };
 
-  app::TGameApp game(platform, std::move(options));
-  app::ShellSettings settings;
-  app::TForm1 form(platform, settings, game.Hooks());
-  form.SetFrameRenderer(game.MakeRenderer());
-  // Checking a replay needs no pictures unless screenshots were asked for.
-  form.SetVerifyOnly(args.noDraw || (!args.replayFile.empty() && args.screenshotAt.empty()));
-  form.FormCreate();
+  headless::HeadlessGame game;
+  if (!game.Start(std::move(options), error)) return Fail("no graphics device: " + error, 1);
   if (setupFailed) return Fail(error, 2);
-  if (!game.GameWorld()) return Fail("the world could not be created", 1);
+  if (!game.World()) return Fail("the world could not be created", 1);
+  app::TForm1& form = game.Form();
 
   size_t nextShot = 0;
   int32_t peakObjects = 0;
   bool clearDone = false;
   const auto target = static_cast<uint64_t>(args.updates);
   const bool untilReplayEnds = !args.replayFile.empty() && !args.updatesGiven;
-  TOBJList& world = game.GameWorld()->World();
+  TOBJList& world = *game.World();
   // With sound the updates keep pace with the sound card: update n runs n/60 s after the start.
   const auto started = std::chrono::steady_clock::now();
   while (!form.Terminated() &&
@@ -160,12 +143,11 @@ static int RunHeadless(int argc, char** argv) {
     }
     if (args.sound)
       std::this_thread::sleep_until(started + std::chrono::microseconds(form.UpdatesRun() * 1000000 / 60));
-    form.PumpEvents();
-    form.AppIdle();
+    game.Pass();
     peakObjects = std::max(peakObjects, world.Count());
   }
   const bool failed = form.Terminated();
-  const app::WorldSummary summary = game.GameWorld()->Summary();
+  const app::WorldSummary summary = game.App().GameWorld()->Summary();
   int code = failed ? 1 : 0;
   if (!failed && !args.recordFile.empty() && !headless::SaveReplay(world, args.stage, args.recordFile, error))
     code = Fail(error, 1);
@@ -174,7 +156,7 @@ static int RunHeadless(int argc, char** argv) {
                  world.TimeLeft, expected.score, expected.time);
     code = 3;
   }
-  form.FormDestroy();
+  game.Destroy();
   if (args.stats) std::fprintf(stderr, "peak objects=%d\n", peakObjects);
   std::printf("%s\n", app::FormatStateLine(summary).c_str());
   return code;

@@ -1,0 +1,57 @@
+#include "HeadlessGame.h"
+
+#include "gfx/WindowDevice.h"
+#include "flow/GameFlow.h"
+#include "app/GameWorldShell.h"
+#include "input/ScriptedInput.h"
+#include "world/World.h"
+
+namespace headless {
+
+HeadlessGame::HeadlessGame() : platform_(plat::CreateHeadless()) {}
+
+HeadlessGame::~HeadlessGame() { Destroy(); }
+
+bool HeadlessGame::Start(GameOptions options, std::string& error) {
+  app::TGameAppOptions o;
+  o.Device = CreateHeadlessDevice(options.gl, 640, 480, &error);
+  if (!o.Device || !o.Device->Loaded()) return false;
+  o.GameDir.clear();
+  o.Driver = std::move(options.driver);
+  o.Sound = std::move(options.sound);
+  o.OnWorld = std::move(options.onWorld);
+  app_ = std::make_unique<app::TGameApp>(platform_, std::move(o));
+  form_ = std::make_unique<app::TForm1>(platform_, settings_, app_->Hooks());
+  form_->SetFrameRenderer(app_->MakeRenderer());
+  form_->SetVerifyOnly(options.verifyOnly);
+  form_->FormCreate();
+  return true;
+}
+
+TOBJList* HeadlessGame::World() {
+  if (!app_ || !app_->GameWorld()) return nullptr;
+  return &app_->GameWorld()->World();
+}
+
+void HeadlessGame::Pass() {
+  form_->PumpEvents();
+  form_->AppIdle();
+}
+
+void HeadlessGame::Destroy() {
+  if (destroyed_ || !form_) return;
+  destroyed_ = true;
+  form_->FormDestroy();
+}
+
+void StartStage(TOBJList& world, int difficulty, int stage, bool shipVariant, bool practice) {
+  if (difficulty >= 0) world.Difficulty = difficulty;
+  world.ShipVariant = shipVariant;
+  world.Practice = practice;
+  world.StageChoice = static_cast<uint8_t>(stage);
+  gameflow::SetDifficultyValues(world);  // a game's start values, also on a later episode
+  world.KillAll();
+  world.Services.Flow->BeginLoading(world, static_cast<uint8_t>(stage), gameflow::kLoadStartStage);
+}
+
+}  // namespace headless
