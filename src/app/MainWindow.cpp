@@ -186,6 +186,7 @@ void TForm1::AppIdle() {
   if (now - lastFpsTime_ >= 1000) {
     lastFpsTime_ = now;
     settings_.Fps = drawnFrames_;
+    if (world_) world_->SetFps(settings_.Fps);
     drawnFrames_ = 0;
   }
 }

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "objects/Object.h"
-#include "hud/StandIns.h"
+#include "hud/ScorePopups.h"
 #include "objects/WorldBase.h"
 
 namespace {
@@ -104,14 +104,14 @@ TEST(AwardScore, PopupsAreClampedIntoThePlayfield) {
     e->AwardScore();
     EXPECT_EQ(e->X, c.WantX);
     EXPECT_EQ(e->Y, c.WantY);
-    const auto scores = All<standin::TEnemyScore>(w);
+    const auto scores = All<TEnemyScore>(w);
     ASSERT_EQ(scores.size(), 1u);
     EXPECT_EQ(scores[0]->X, c.WantX);
     EXPECT_EQ(scores[0]->Y, c.WantY);
     EXPECT_EQ(scores[0]->Value, 100);
-    EXPECT_TRUE(All<standin::TMultiple>(w).empty()) << "no multiplier popup at multiplier 1";
-    ASSERT_EQ(All<standin::THitCount>(w).size(), 1u);
-    EXPECT_EQ(All<standin::THitCount>(w)[0]->X, 640);
+    EXPECT_TRUE(All<TMultiple>(w).empty()) << "no multiplier popup at multiplier 1";
+    ASSERT_EQ(All<THitCount>(w).size(), 1u);
+    EXPECT_EQ(All<THitCount>(w)[0]->X, 640);
     EXPECT_EQ(w.GameScore, 100);
     EXPECT_EQ(w.KillCount, 1);
   }
@@ -131,11 +131,11 @@ TEST(AwardScore, ChainBonusDoublesWithMultiplierAndPaysPerKill) {
   e->AwardScore();
   EXPECT_EQ(w.KillCount, 2);
   EXPECT_EQ(w.GameScore, 1000 + 150 + 2 * 10000);
-  const auto mult = All<standin::TMultiple>(w);
+  const auto mult = All<TMultiple>(w);
   ASSERT_EQ(mult.size(), 1u);
   EXPECT_EQ(mult[0]->Value, 3);
   EXPECT_EQ(mult[0]->Y, 200 - 48);
-  const auto bonus = All<standin::TComBonus2>(w);
+  const auto bonus = All<TComBonus2>(w);
   ASSERT_EQ(bonus.size(), 1u);
   EXPECT_EQ(bonus[0]->Base, 10000);
   EXPECT_EQ(bonus[0]->BonusMultiplier, 2);
