@@ -8,31 +8,6 @@
 
 namespace standin {
 
-// The practice banner.
-class TPracticeTitle final : public TQuiet {
- public:
-  explicit TPracticeTitle(TOBJList& W) : TQuiet(W, "TPracticeTitle", ObjKind::System) {}
-};
-
-// The black loading screen; on its tenth update it has the flow load the stage and run the
-// load action.
-class TLoadingScreen final : public TQuiet {
- public:
-  explicit TLoadingScreen(TOBJList& World) : TQuiet(World, "TLoadingScreen", ObjKind::System) {
-    AddJoint(0, 0, 0, 640, 480, 2000, 1);
-    if (Joints[0]) Joints[0]->Sprite().SetColor(0xFF000000u);
-  }
-  void Move() override {
-    TOBJ::Move();
-    W.SpawnTextRight("loading...", 640, 448, 2, 0);
-    if (FrameCount == kLoadingUpdates) W.Services.Flow->FinishLoading(W);
-  }
-  void Destroy() override {
-    if (W.LoadingScreen == Handle()) W.LoadingScreen = {};
-    TOBJ::Destroy();
-  }
-};
-
 // ---- Menus ----
 
 // The glass bar behind a menu item: left cap, a middle piece stretched to Width and a right
@@ -65,6 +40,4 @@ class TGlassCursor final : public TOBJ {
 
 }  // namespace standin
 
-VL_REGISTER_STAND_IN_AS("TPracticeTitle", standin::TPracticeTitle);
-VL_REGISTER_STAND_IN_AS("TLoadingScreen", standin::TLoadingScreen);
 VL_REGISTER_STAND_IN_AS("TGlassCursor", standin::TGlassCursor, int32_t, int32_t, int32_t);

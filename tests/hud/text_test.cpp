@@ -9,6 +9,7 @@
 #include "hud/Characters.h"
 #include "hud/Counters.h"
 #include "hud/HudSheetCells.h"
+#include "hud/MenuItems.h"
 #include "hud/ScorePopups.h"
 #include "hud/Sentence.h"
 #include "hud/TimeDisplays.h"
@@ -172,6 +173,51 @@ TEST(Popups, LifetimesAndCleanUp) {
   w.KillCount = 8;
   Step(w);
   EXPECT_EQ(CountNamed(w, "THitCount"), 0) << "ends when the hit count changes";
+}
+
+TEST(MenuItems, RankSuffixesAndSlideSteps) {
+  const std::pair<int32_t, char> ranks[] = {{1, 's'}, {2, 'n'}, {3, 'r'}, {4, 't'}, {11, 't'}, {12, 't'},
+                                            {13, 't'}, {21, 's'}, {101, 's'}, {112, 't'}, {93, 'r'}};
+  for (const auto& [n, want] : ranks) EXPECT_EQ(TMojiAndGlassCursor::RankSuffix(n), want) << n;
+  struct Step {
+    int32_t Current, Target, Divisor, Want;
+  };
+  const Step steps[] = {{0, 100, 3, 33}, {0, 2, 3, 1}, {5, 0, 5, -1}, {7, 7, 3, 0}, {-10, 10, 5, 4}};
+  for (const Step& c : steps) EXPECT_EQ(TMojiAndGlassCursor::SlideStep(c.Current, c.Target, c.Divisor), c.Want);
+
+  TOBJList w(TestWorldOptions());
+  auto* item = SpawnIn<TMojiAndGlassCursor>(w, 0, 0, 64, 1);
+  item->AddRank(112);
+  const auto* line = w.ResolveAs<TSprSentence>(item->Texts[0]);
+  ASSERT_EQ(line->Characters.size(), 3u) << "12 and the suffix";
+  EXPECT_EQ(w.ResolveAs<TMoji_gothic>(line->Characters[2])->Glyph, StandardGlyph('t'));
+}
+
+TEST(MenuItems, ListAlignsTextsAndBringsItemsInAfterTheirDelay) {
+  TOBJList w(TestWorldOptions());
+  TCursorList list(w, -640, 0);
+  auto firstLeft = [&](TMojiAndGlassCursor* item) {
+    return Left(*w.Resolve(w.ResolveAs<TSprSentence>(item->Texts[0])->Characters[0]));
+  };
+  auto* left = list.AddItem("abc", 100, 50, 0, 200, -1, 1, 1, 0);
+  EXPECT_FLOAT_EQ(firstLeft(left), 100 - 640 + 18) << "one character in";
+  auto* centred = list.AddItem("abcd", 0, 80, 2, 640, -1, 0, 0, 1);
+  EXPECT_FLOAT_EQ(firstLeft(centred), 320 - (16 * 4 + 2 * 3) / 2 - 640) << "centred where the item will arrive";
+  auto* right = list.AddItem("ab", 100, 110, 0, 200, -1, 0, 1, 2);
+  EXPECT_FLOAT_EQ(firstLeft(right), 100 - 640 + 200 - 32);
+  auto* sliding = list.AddItem("go", 100, 140, 0, 200, 2, 0, 1, 0);
+  EXPECT_EQ(sliding->Alpha, 0);
+  for (int i = 0; i < 10; ++i) Step(w);
+  EXPECT_EQ(sliding->X, -540) << "still waiting for its 5 x 2 updates";
+  for (int i = 0; i < 60; ++i) Step(w);
+  EXPECT_EQ(sliding->X, 100);
+  EXPECT_EQ(sliding->Y, 140);
+  EXPECT_EQ(sliding->Alpha, 255);
+  EXPECT_FLOAT_EQ(firstLeft(sliding), 100 + 16) << "its text came along";
+  list.DismissAll(0, 40);
+  EXPECT_EQ(list.Count(), 0u);
+  for (int i = 0; i < 60; ++i) Step(w);
+  EXPECT_EQ(CountNamed(w, "TMojiAndGlassCursor"), 0) << "the dismissed items end on arrival";
 }
 
 }  // namespace
