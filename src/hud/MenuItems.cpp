@@ -84,8 +84,9 @@ void TMojiAndGlassCursor::AddText(const std::string& Text, int32_t XOffset, int3
 
 void TMojiAndGlassCursor::AddTextRight(const std::string& Text, int32_t XOffset, int32_t Spacing, uint8_t R,
                                        uint8_t G, uint8_t B, int32_t TextStyle) {
+  // Measured with the style's own advance, so that wider glyphs end at the offset too.
   const auto len = static_cast<int32_t>(Text.size());
-  AddText(Text, XOffset - 16 * len - Spacing * (len - 1), Spacing, R, G, B, TextStyle);
+  AddText(Text, XOffset - TSprSentence::Advance(TextStyle) * len - Spacing * (len - 1), Spacing, R, G, B, TextStyle);
 }
 
 char TMojiAndGlassCursor::RankSuffix(int32_t N) {

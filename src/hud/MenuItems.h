@@ -21,7 +21,7 @@ class TMojiAndGlassCursor final : public TOBJ {
   // A line of text XOffset right of the item, coloured.
   void AddText(const std::string& Text, int32_t XOffset, int32_t Spacing, uint8_t Red, uint8_t Green, uint8_t Blue,
                int32_t TextStyle);
-  // The same, ending at XOffset.
+  // The same, ending at XOffset (measured with the text style's advance).
   void AddTextRight(const std::string& Text, int32_t XOffset, int32_t Spacing, uint8_t Red, uint8_t Green,
                     uint8_t Blue, int32_t TextStyle);
   // N mod 100 with its ordinal suffix, in large digits.
