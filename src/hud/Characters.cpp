@@ -97,7 +97,7 @@ TMoji_blight::TMoji_blight(TWorldBase& W, int32_t Index, int32_t PX, int32_t PY,
 void TMoji_blight::Move() {
   TOBJ::Move();
   const TOBJList* w = WorldList(World);
-  if (Variant != 1 || !w || w->State != kStatePlaying || !Joints[0]) return;
+  if (Variant != 1 || !w || w->State != TPlayState::Playing || !Joints[0]) return;
   const uint8_t gb = FrameCount % 3 == 0 ? 255 : 0;
   SetRGB(Joints[0]->Sprite(), 255, gb, gb);
 }

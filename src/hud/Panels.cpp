@@ -20,5 +20,5 @@ TMojiBack::TMojiBack(TOBJList& World, int32_t PX, int32_t PY, int32_t Width) : T
 
 void TMojiBack::Move() {
   TOBJ::Move();
-  Joints[0]->Sprite().Visible = W.State == kStatePlaying && !W.DemoRunning && !W.ScoreHidden;
+  Joints[0]->Sprite().Visible = W.State == TPlayState::Playing && !W.DemoRunning && !W.ScoreHidden;
 }

@@ -62,7 +62,7 @@ void TScoreDisplay::Move() {
 }
 
 void TScoreDisplay::Refresh() {
-  const bool shown = W.State == kStatePlaying && !W.DemoRunning && !W.ScoreHidden;
+  const bool shown = W.State == TPlayState::Playing && !W.DemoRunning && !W.ScoreHidden;
   for (int32_t i = 0; i < kHiDigits; ++i) Joints[static_cast<size_t>(i)]->Sprite().Visible = shown;
   ShowNumber(kHiDigits, W.HiScore, shown);
   ShowNumber(kScoreDigits, W.GameScore, shown);

@@ -22,7 +22,7 @@ TTopGauge::TTopGauge(TOBJList& World, const char* N, int32_t PX, int32_t PY, int
 
 bool TTopGauge::Follow() {
   if (Mode == 0) {
-    const bool shown = W.State == kStatePlaying;
+    const bool shown = W.State == TPlayState::Playing;
     for (int32_t i = 0; i < JointCount; ++i) Joints[static_cast<size_t>(i)]->Sprite().Visible = shown;
     int32_t step = 0;
     if (W.ScoreHidden && SlideOffset < kSlide) step = -kSlideStep;

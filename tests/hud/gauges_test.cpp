@@ -47,7 +47,7 @@ TEST(ShieldGauges, FillFollowsTheShieldAndStaysInsideTheFrame) {
   const Case cases[] = {{0, 7000, 0}, {3500, 7000, 112}, {7000, 7000, 224}, {9000, 7000, 224},
                         {100, 0, 0},  {-60, 12000, 0},   {3000, 12000, 56}, {5, -3, 0}};
   TOBJList w(TestWorldOptions());
-  w.State = kStatePlaying;
+  w.State = TPlayState::Playing;
   auto* hp = SpawnIn<THPGauge2>(w, 8, 8, 0);
   auto* ms = SpawnIn<TMSGauge2>(w, 8, 32, 0);
   for (const Case& c : cases) {
@@ -64,7 +64,7 @@ TEST(ShieldGauges, FillFollowsTheShieldAndStaysInsideTheFrame) {
 
 TEST(ShieldGauges, SlideUpWhileTheScoreIsHiddenAndBack) {
   TOBJList w(TestWorldOptions());
-  w.State = kStatePlaying;
+  w.State = TPlayState::Playing;
   auto* hp = SpawnIn<THPGauge2>(w, 8, 8, 0);
   SpawnIn<TMiSGauge2>(w, 8, 56, 0);
   const float top = hp->Joints[0]->Sprite().Vertices[0].Y;
@@ -75,14 +75,14 @@ TEST(ShieldGauges, SlideUpWhileTheScoreIsHiddenAndBack) {
   w.ScoreHidden = false;
   for (int i = 0; i < 14; ++i) Step(w);
   EXPECT_FLOAT_EQ(hp->Joints[0]->Sprite().Vertices[0].Y, top);
-  w.State = kStatePaused;
+  w.State = TPlayState::Paused;
   Step(w);
   EXPECT_FALSE(hp->Joints[0]->Sprite().Visible) << "shown only while playing";
 }
 
 TEST(ShieldGauges, MissileLampsShowTheStock) {
   TOBJList w(TestWorldOptions());
-  w.State = kStatePlaying;
+  w.State = TPlayState::Playing;
   SpawnIn<TMiSGauge2>(w, 8, 56, 0);
   ASSERT_EQ(CountNamed(w, "TMiSGaugeParts"), 8);
   for (int32_t stock : {0, 3, 8}) {

@@ -64,7 +64,7 @@ TEST(HudGl, PlayScreenMatchesTheGoldenImage) {
     TOBJList& w = shell->World();
     w.KillAll();
     w.RemoveDead();
-    w.State = kStatePlaying;
+    w.State = TPlayState::Playing;
     w.PlayerY = 300;
     w.PlayerShield = 3500;
     w.MothershipShield = 9000;
