@@ -163,12 +163,15 @@ TEST(Defeat, AwardsThenKillsAndPopupsEndThemselves) {
   EXPECT_TRUE(e->Dead);
   EXPECT_EQ(w.GameScore, 10);
   w.Objects.RemoveDead();
-  ASSERT_EQ(w.Objects.Count(), 2);  // score and hit-count popups
-  for (int32_t i = 0; i < w.Objects.Count(); ++i) {
-    EXPECT_EQ(w.Objects.Item(i)->Kind, ObjKind::Misc);
-    w.Objects.Item(i)->Move();
+  EXPECT_EQ(All<TEnemyScore>(w).size(), 1u);
+  EXPECT_EQ(All<THitCount>(w).size(), 1u);
+  // The pop-ups (with the lines of text they made) end by themselves: the points after 50
+  // updates, the hit count after 150.
+  for (int u = 0; u < THitCount::kLife && w.Objects.Count() > 0; ++u) {
+    for (int32_t i = 0; i < w.Objects.Count(); ++i)
+      if (TOBJ* o = w.Objects.Item(i); !o->Dead) o->Move();
+    w.Objects.RemoveDead();
   }
-  w.Objects.RemoveDead();
   EXPECT_EQ(w.Objects.Count(), 0);
 }
 
