@@ -31,6 +31,7 @@ class TGameWorldShell final : public app::IShellWorld {
   void RequestPause() override;
   void MuteMusic(bool mute) override;
   void RequestScreenshot() override { world_->ScreenshotRequest = true; }
+  void SetFps(int32_t n) override { world_->Fps = n; }
   void ReleaseDeviceObjects() override { world_->ReleaseDeviceObjects(); }
   void RestoreDeviceObjects() override { world_->RestoreDeviceObjects(); }
   app::WorldSummary Summary() const override;

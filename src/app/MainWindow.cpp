@@ -190,6 +190,7 @@ void TForm1::AppIdle() {
   if (now - lastFpsTime_ >= 1000) {
     lastFpsTime_ = now;
     settings_.Fps = drawnFrames_;
+    if (world_) world_->SetFps(settings_.Fps);
     drawnFrames_ = 0;
   }
 }

@@ -49,6 +49,8 @@ class IShellWorld {
   virtual void RequestPause() = 0;
   virtual void MuteMusic(bool mute) = 0;
   virtual void RequestScreenshot() = 0;
+  // The frames drawn in the last counted second, for the frame-rate display.
+  virtual void SetFps(int32_t) {}
   virtual void ReleaseDeviceObjects() = 0;
   virtual void RestoreDeviceObjects() = 0;
 

@@ -285,7 +285,7 @@ void SetupStageObjects(TOBJList& world, uint8_t stage) {
   if (world.ExEffectsActive) world.BloomObject = Spawn(world, "TBloomingBasic", {0, 0, 640, 480, 1100});
   Spawn(world, "TAlphaEffectFilter");
   Spawn(world, "TAddEffectFilter");
-  for (int32_t count = 0; count < 3; ++count) Spawn(world, "TCountDown", {count});
+  for (int32_t count = 0; count < 3; ++count) Spawn(world, "TCountDown", {-50, 100, count});
   if (const TStageRecord* r = FindStageRecord(stage)) SetUpFromRecord(world, *r);
   world.SkipDraw = true;
 }
@@ -416,6 +416,7 @@ void AddHud(TOBJList& world) {
   Spawn(world, "TLimitTime", {216, 450});
   Spawn(world, "TMojiBack", {344, 18, 296});
   Spawn(world, "TMojiBack", {376, 42, 296});
+  Spawn(world, "TScoreDisplay");
   Spawn(world, "TFPSIndicator", {0, 454});
   if (world.Practice) Spawn(world, "TPracticeTitle");
 }

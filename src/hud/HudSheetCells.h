@@ -183,4 +183,8 @@ inline constexpr SheetRect kItemLine[3] = {{0, 81, 16, 96}, {16, 81, 32, 96}, {3
 inline constexpr SheetRect kItemStrip{1, 97, 16, 112};
 inline constexpr SheetRect kItemArrow{112, 96, 128, 112};  // 16 x 16 marker, points right
 
+// ---- "Effects10.bmp" (256 x 256), upper half: the ship's hit-area marker ----
+inline constexpr SheetRect kHitAreaRing{1, 65, 64, 128};   // 64 x 64 ring round the damage box
+inline constexpr SheetRect kHitAreaFlare{1, 1, 256, 64};  // 256 x 64 horizontal flare, additive
+
 }  // namespace hudcells

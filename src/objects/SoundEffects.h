@@ -44,5 +44,6 @@ inline constexpr int32_t kSpinSlash = 34;        // "slash_b.wav"
 inline constexpr int32_t kSlashC = 35;           // "slash_c.wav"
 inline constexpr int32_t kSwing = 36;            // "swing_a.wav"
 inline constexpr int32_t kSwingShort = 37;       // "swing_b.wav"
+inline constexpr int32_t kShipDamage = 59;       // "ShipDamage.wav"
 
 }  // namespace sound

@@ -107,6 +107,7 @@ struct TGameState {
   uint8_t SpeedMode = 1;  // 0 slow, 1 normal, 2 fast
   int32_t UpdatesThisFrame = 1;
   int32_t SpritesDrawn = 0;
+  int32_t Fps = 0;  // frames drawn in the last counted second, set by the main window
 
   // Screen quake.
   bool QuakeOn = false;

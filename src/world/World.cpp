@@ -162,7 +162,6 @@ void TOBJList::Update() {
   }
   MovePass();
   if (EraseBulletsRequest) EraseBullets();
-  if (State == TPlayState::Playing && !DemoRunning) SpawnScoreDisplay();
   if (!ReplayPlaying && replayed) Replay.Record(Frame);
   if (State != TPlayState::Paused) Frame = WrapAdd(Frame, 1);
   if (ScreenshotRequest) TakeScreenshot();
@@ -244,14 +243,6 @@ void TOBJList::UpdateScoreHiding() {
     ScoreHidden = !ScoreHidden;
     ScoreHideCounter = 0;
   }
-}
-
-void TOBJList::SpawnScoreDisplay() {
-  if (ScoreHidden) return;
-  SpawnTextLeft("hiscore", 360, 8, 0, 0);
-  SpawnTextLeft("score", 392, 32, 0, 0);
-  SpawnNumber(HiScore, 488, 8, false);
-  SpawnNumber(GameScore, 488, 32, false);
 }
 
 void TOBJList::QuakeStep() {

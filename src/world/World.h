@@ -144,7 +144,6 @@ class TOBJList : public TWorldBase, public TGameState, public TStageSignals {
   void MovePass();
   void EraseBullets();
   void UpdateScoreHiding();
-  void SpawnScoreDisplay();
   void TakeScreenshot();
   bool SoundOn() const { return Settings.SoundOn && Services.Sound; }
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "objects/Object.h"
-#include "hud/StandIns.h"
+#include "hud/ScorePopups.h"
 #include "objects/WorldBase.h"
 
 namespace {
@@ -104,14 +104,14 @@ TEST(AwardScore, PopupsAreClampedIntoThePlayfield) {
     e->AwardScore();
     EXPECT_EQ(e->X, c.WantX);
     EXPECT_EQ(e->Y, c.WantY);
-    const auto scores = All<standin::TEnemyScore>(w);
+    const auto scores = All<TEnemyScore>(w);
     ASSERT_EQ(scores.size(), 1u);
     EXPECT_EQ(scores[0]->X, c.WantX);
     EXPECT_EQ(scores[0]->Y, c.WantY);
     EXPECT_EQ(scores[0]->Value, 100);
-    EXPECT_TRUE(All<standin::TMultiple>(w).empty()) << "no multiplier popup at multiplier 1";
-    ASSERT_EQ(All<standin::THitCount>(w).size(), 1u);
-    EXPECT_EQ(All<standin::THitCount>(w)[0]->X, 640);
+    EXPECT_TRUE(All<TMultiple>(w).empty()) << "no multiplier popup at multiplier 1";
+    ASSERT_EQ(All<THitCount>(w).size(), 1u);
+    EXPECT_EQ(All<THitCount>(w)[0]->X, 640);
     EXPECT_EQ(w.GameScore, 100);
     EXPECT_EQ(w.KillCount, 1);
   }
@@ -131,11 +131,11 @@ TEST(AwardScore, ChainBonusDoublesWithMultiplierAndPaysPerKill) {
   e->AwardScore();
   EXPECT_EQ(w.KillCount, 2);
   EXPECT_EQ(w.GameScore, 1000 + 150 + 2 * 10000);
-  const auto mult = All<standin::TMultiple>(w);
+  const auto mult = All<TMultiple>(w);
   ASSERT_EQ(mult.size(), 1u);
   EXPECT_EQ(mult[0]->Value, 3);
   EXPECT_EQ(mult[0]->Y, 200 - 48);
-  const auto bonus = All<standin::TComBonus2>(w);
+  const auto bonus = All<TComBonus2>(w);
   ASSERT_EQ(bonus.size(), 1u);
   EXPECT_EQ(bonus[0]->Base, 10000);
   EXPECT_EQ(bonus[0]->BonusMultiplier, 2);
@@ -163,12 +163,15 @@ TEST(Defeat, AwardsThenKillsAndPopupsEndThemselves) {
   EXPECT_TRUE(e->Dead);
   EXPECT_EQ(w.GameScore, 10);
   w.Objects.RemoveDead();
-  ASSERT_EQ(w.Objects.Count(), 2);  // score and hit-count popups
-  for (int32_t i = 0; i < w.Objects.Count(); ++i) {
-    EXPECT_EQ(w.Objects.Item(i)->Kind, ObjKind::Misc);
-    w.Objects.Item(i)->Move();
+  EXPECT_EQ(All<TEnemyScore>(w).size(), 1u);
+  EXPECT_EQ(All<THitCount>(w).size(), 1u);
+  // The pop-ups (with the lines of text they made) end by themselves: the points after 50
+  // updates, the hit count after 150.
+  for (int u = 0; u < THitCount::kLife && w.Objects.Count() > 0; ++u) {
+    for (int32_t i = 0; i < w.Objects.Count(); ++i)
+      if (TOBJ* o = w.Objects.Item(i); !o->Dead) o->Move();
+    w.Objects.RemoveDead();
   }
-  w.Objects.RemoveDead();
   EXPECT_EQ(w.Objects.Count(), 0);
 }
 

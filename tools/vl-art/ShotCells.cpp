@@ -8,6 +8,7 @@
 #include "Art.h"
 #include "Paint.h"
 #include "Textures.h"
+#include "hud/HudSheetCells.h"
 #include "player/ShipRig.h"
 
 namespace vlart {
@@ -134,6 +135,43 @@ void Streak(art::Canvas& c, const Rect& r, const Rgba& core, const Rgba& body, c
 
 }  // namespace
 
+// The ship's hit-area marker: a thin bright ring round the damage box, and a soft horizontal
+// flare through it (drawn additively).
+void HitAreaMarker(cairo_t* cr) {
+  const hudcells::SheetRect& ring = hudcells::kHitAreaRing;
+  const double cx = (ring.left + ring.right) / 2.0, cy = (ring.top + ring.bottom) / 2.0;
+  cairo_save(cr);
+  cairo_rectangle(cr, ring.left, ring.top, ring.Width(), ring.Height());
+  cairo_clip(cr);
+  cairo_arc(cr, cx, cy, 26, 0, 2 * M_PI);
+  cairo_set_source_rgba(cr, 0.1, 0.15, 0.2, 0.6);
+  cairo_set_line_width(cr, 5);
+  cairo_stroke(cr);
+  cairo_arc(cr, cx, cy, 26, 0, 2 * M_PI);
+  cairo_set_source_rgba(cr, 0.55, 1.0, 0.95, 1.0);
+  cairo_set_line_width(cr, 2);
+  cairo_stroke(cr);
+  cairo_arc(cr, cx, cy, 3, 0, 2 * M_PI);
+  cairo_fill(cr);
+  cairo_restore(cr);
+  const hudcells::SheetRect& flare = hudcells::kHitAreaFlare;
+  const double fx = (flare.left + flare.right) / 2.0, fy = (flare.top + flare.bottom) / 2.0;
+  cairo_save(cr);
+  cairo_rectangle(cr, flare.left, flare.top, flare.Width(), flare.Height());
+  cairo_clip(cr);
+  cairo_translate(cr, fx, fy);
+  cairo_scale(cr, 1.0, 0.06);
+  cairo_pattern_t* g = cairo_pattern_create_radial(0, 0, 0, 0, 0, 126);
+  cairo_pattern_add_color_stop_rgba(g, 0.0, 0.7, 1.0, 1.0, 0.9);
+  cairo_pattern_add_color_stop_rgba(g, 0.3, 0.3, 0.8, 1.0, 0.45);
+  cairo_pattern_add_color_stop_rgba(g, 1.0, 0.1, 0.4, 1.0, 0.0);
+  cairo_set_source(cr, g);
+  cairo_arc(cr, 0, 0, 126, 0, 2 * M_PI);
+  cairo_fill(cr);
+  cairo_pattern_destroy(g);
+  cairo_restore(cr);
+}
+
 void PaintEffects1Shots(art::Canvas& c) {
   // The rifle shot: cyan on blue. The harmless look-alike (the ally's distant fire) is the same
   // streak in deeper blue and a little dimmer.
@@ -152,6 +190,7 @@ bool DrawEffects10(const std::string& outPath) {
   using namespace shotcells;
   art::Canvas c(256, 256);
   cairo_t* cr = c.Cr();
+  HitAreaMarker(cr);
   // Bullets drawn with alpha blending get a dark soft edge; the same cells drawn additively
   // (glows) simply lose it.
   for (const auto& [cell, rim] : {std::pair{kRoundMagenta, kMagenta}, std::pair{kRoundOrange, kOrange},

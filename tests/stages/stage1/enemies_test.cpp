@@ -7,7 +7,7 @@
 #include "stages/stage1/Interceptor.h"
 #include "stages/stage1/Drones.h"
 #include "stages/stage1/Gunship.h"
-#include "hud/StandIns.h"
+#include "hud/EnemyGauge.h"
 #include "player/Missile.h"
 #include "objects/ObjectFactory.h"
 
@@ -101,7 +101,7 @@ TEST(EnemyHits, RifleKillStillPushesAndTheDefeatPaysInTheSameUpdate) {
 TEST(EnemyHits, ShotThatDoesNotKillFlashesShowsTheGaugeAndLowersTheReserve) {
   EnemyWorld e;
   auto* z = e.Add<TZako02>(300, 200, 0, -8, 0, false);
-  auto* gauge = e.W().ResolveAs<standin::TEnemyGauge2>(z->HealthGauge);
+  auto* gauge = e.W().ResolveAs<TEnemyGauge2>(z->HealthGauge);
   ASSERT_NE(gauge, nullptr);
   EXPECT_FALSE(gauge->Shown);
   e.W().Frame = 1;  // keep its speed: no four-update step in this update

@@ -15,6 +15,7 @@
 #include "Art.h"
 #include "ShipPose.h"
 #include "Textures.h"
+#include "hud/HudSheetCells.h"
 #include "platform/image/Bmp.h"
 #include "player/ShipRig.h"
 
@@ -295,9 +296,14 @@ TEST(ShotCells, EnemyFireHasAWhiteCoreAndAColouredRim) {
     }
     EXPECT_TRUE(rim) << r.x << "," << r.y;
   }
-  // The top of the sheet belongs to the hit-area marker and is left empty here.
-  for (int y = 0; y < 128; ++y)
-    for (int x = 0; x < 256; ++x) ASSERT_EQ(img.At(x, y) >> 24, 0u) << x << "," << y;
+  // The top of the sheet holds the hit-area marker: a ring, clear inside, and a flare.
+  const hudcells::SheetRect& ring = hudcells::kHitAreaRing;
+  const int cx = (ring.left + ring.right) / 2, cy = (ring.top + ring.bottom) / 2;
+  EXPECT_GT(img.At(cx + 26, cy) >> 24, 128u);
+  EXPECT_EQ(img.At(cx + 13, cy) >> 24, 0u);
+  const hudcells::SheetRect& flare = hudcells::kHitAreaFlare;
+  EXPECT_GT(img.At((flare.left + flare.right) / 2, (flare.top + flare.bottom) / 2) >> 24, 128u);
+  EXPECT_EQ(img.At(flare.left + 2, flare.top + 2) >> 24, 0u);
 }
 
 }  // namespace
