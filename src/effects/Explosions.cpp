@@ -319,6 +319,28 @@ void TExpSlashed::Move() {
   TOBJ::Move();
 }
 
+// ---- Oil splatter ----
+
+TBlood::TBlood(TOBJList& World, int32_t PX, int32_t PY, int32_t Angle) : TEffect(World, "TBlood", PX, PY) {
+  TSpriteEX& s = AddCell(0, 32, 32, 1, 24100, "Effects9.bmp", kBlood);
+  Joints[0]->SetAngle(Angle & 4095);
+  s.SetColor(0xFFFFFFFFu);
+}
+
+void TBlood::Move() {
+  TSpriteEX& s = Sprite();
+  const int32_t a = s.GetColorComponent(0) - 8;
+  if (a <= 0) {
+    Kill();
+    return TOBJ::Move();
+  }
+  Joints[0]->MoveLocal(-2.0f, 0.0f);
+  ZoomOwnAxes(0, 1.05f, 1.0f);
+  s.SetColorComponent(static_cast<uint8_t>(a), 0);
+  FollowSprite();
+  TOBJ::Move();
+}
+
 VL_REGISTER_OBJECT(TExpBasic, bool, float, float, int32_t, int32_t, int32_t);
 VL_REGISTER_OBJECT(TExpSS, int32_t, int32_t, int32_t);
 VL_REGISTER_OBJECT(TExpBasic2, int32_t, int32_t, int32_t, float, float);
@@ -330,3 +352,4 @@ VL_REGISTER_OBJECT(TExpSmall, int32_t, int32_t, int32_t);
 VL_REGISTER_OBJECT(TExpmiddle, int32_t, int32_t, int32_t);
 VL_REGISTER_OBJECT(TExplarge, int32_t, int32_t, int32_t);
 VL_REGISTER_OBJECT(TExpSlashed, int32_t, int32_t, int32_t);
+VL_REGISTER_OBJECT(TBlood, int32_t, int32_t, int32_t);

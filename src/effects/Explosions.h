@@ -130,3 +130,10 @@ class TExpSlashed final : public TEffect {
   void Move() override;
   int32_t CutAngle;
 };
+
+// A dark oil splatter thrown back from a hit along Angle, stretching and fading by 8 per frame.
+class TBlood final : public TEffect {
+ public:
+  TBlood(TOBJList& World, int32_t X, int32_t Y, int32_t Angle);
+  void Move() override;
+};

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "effects/Explosions.h"
 #include "effects/ShotCells.h"
 #include "gfx/Sprite.h"
 #include "objects/ObjectFactory.h"
@@ -110,6 +111,42 @@ TBFire::TBFire(TOBJList& World, int32_t PX, int32_t PY, int32_t Angle, float Sca
 TZ01BFire::TZ01BFire(TOBJList& World, int32_t PX, int32_t PY, int32_t Angle, float Scale)
     : TFlamePuff(World, "TZ01BFire", PX, PY, Angle, Scale, 0xFFFFA050u) {}
 
+TEyeLight::TEyeLight(TOBJList& World, int32_t PX, int32_t PY, float Scale)
+    : TGlow(World, "TEyeLight", PX, PY, Scale, 32, 3, 10000, "Effects9.bmp", kEyeLight, 0xFFFFFFFFu) {}
+
+TShotFireLarge::TShotFireLarge(TOBJList& World, int32_t PX, int32_t PY, int32_t A, float Scale)
+    : TShotFireLarge(World, "TShotFireLarge", PX, PY, A, Scale) {}
+
+TShotFireLarge::TShotFireLarge(TOBJList& World, const char* N, int32_t PX, int32_t PY, int32_t A, float Scale)
+    : TEffect(World, N, PX, PY), Angle(A & 4095) {
+  TSpriteEX& s = AddCell(0, 48, 48, 3, 12000, "Effects9.bmp", kShotFlash);
+  // The flash starts at the muzzle: the pivot on its back edge.
+  s.MovePivot(-24.0f, 0.0f);
+  Joints[0]->MoveTo(static_cast<float>(X), static_cast<float>(Y));
+  Joints[0]->Zoom(Scale, Scale);
+  Joints[0]->SetAngle(Angle);
+  s.SetColor(0xFFFFFFFFu);
+}
+
+void TShotFireLarge::Move() {
+  if (FrameCount >= 2) {
+    Kill();
+    return TOBJ::Move();
+  }
+  Smoke();
+  ZoomOwnAxes(0, 1.2f, 0.8f);
+  TOBJ::Move();
+}
+
+TShotFireWithSmoke::TShotFireWithSmoke(TOBJList& World, int32_t PX, int32_t PY, int32_t A, float Scale)
+    : TShotFireLarge(World, "TShotFireWithSmoke", PX, PY, A, Scale) {}
+
+void TShotFireWithSmoke::Smoke() {
+  for (int32_t i = 0; i < 4; ++i)
+    SpawnIn<TExpSmoke2>(W, X, Y, (Angle + Rand(257) - 128) & 4095, 2.0f + static_cast<float>(Rand(30)) / 10.0f,
+                        0.4f + static_cast<float>(Rand(4)) / 10.0f);
+}
+
 VL_REGISTER_OBJECT(TShotFire, int32_t, int32_t, float);
 VL_REGISTER_OBJECT(TMissileFlash, int32_t, int32_t);
 VL_REGISTER_OBJECT(TBLight, int32_t, int32_t, float);
@@ -119,3 +156,6 @@ VL_REGISTER_OBJECT(TBeamSite, int32_t, int32_t, float);
 VL_REGISTER_OBJECT(TFunLight, int32_t, int32_t, int32_t, float);
 VL_REGISTER_OBJECT(TBFire, int32_t, int32_t, int32_t, float);
 VL_REGISTER_OBJECT(TZ01BFire, int32_t, int32_t, int32_t, float);
+VL_REGISTER_OBJECT(TEyeLight, int32_t, int32_t, float);
+VL_REGISTER_OBJECT(TShotFireLarge, int32_t, int32_t, int32_t, float);
+VL_REGISTER_OBJECT(TShotFireWithSmoke, int32_t, int32_t, int32_t, float);

@@ -1,7 +1,8 @@
 #pragma once
 // Flashes and glows: the rifle's muzzle flash, the missile launch flash, the one-frame glows
 // their owners lay again every frame (engine light, beam glow, the big round light, the beam
-// site), the fading twinkle, and the small flame puffs of thrusters and exhausts.
+// site, eye lights), the fading twinkle, the small flame puffs of thrusters and exhausts, and
+// the large muzzle flashes of heavy guns.
 #include <cstdint>
 
 #include "effects/EffectBase.h"
@@ -73,4 +74,30 @@ class TBFire final : public TFlamePuff {
 class TZ01BFire final : public TFlamePuff {
  public:
   TZ01BFire(TOBJList& World, int32_t X, int32_t Y, int32_t Angle, float Scale);
+};
+
+// A glow of an eye or a lamp (32 pixels), shown in one frame.
+class TEyeLight final : public TGlow {
+ public:
+  TEyeLight(TOBJList& World, int32_t X, int32_t Y, float Scale);
+};
+
+// A large muzzle flash aimed along Angle, Scale its size; shown in frames 0 and 1.
+// TShotFireWithSmoke also blows four smoke puffs along Angle in each of those frames.
+class TShotFireLarge : public TEffect {
+ public:
+  TShotFireLarge(TOBJList& World, int32_t X, int32_t Y, int32_t Angle, float Scale);
+  void Move() override;
+  int32_t Angle;
+
+ protected:
+  TShotFireLarge(TOBJList& World, const char* Name, int32_t X, int32_t Y, int32_t Angle, float Scale);
+  virtual void Smoke() {}
+};
+class TShotFireWithSmoke final : public TShotFireLarge {
+ public:
+  TShotFireWithSmoke(TOBJList& World, int32_t X, int32_t Y, int32_t Angle, float Scale);
+
+ protected:
+  void Smoke() override;
 };

@@ -104,6 +104,26 @@ TEST(Effects, EachEndsByItselfAndLeavesNothingBehindAtEveryLevel) {
       {"TSplashBasic", {320, 440, 1.5f}, 32},
       {"TMarker", {64}, 1},  // no such slot
       {"TVapor2", {320, 240, 300, 240}, 15},
+      {"TFF3", {320, 240, 0}, 30},
+      {"TRevBarBasic", {320, 240, 0}, 15},
+      {"TParticleSpreader", {320, 240, 0, 5}, 30},
+      {"TParticle4", {320, 400, 3072, 8}, 120},
+      {"TSplashDebris", {320, 440}, 150},
+      {"TCloudPart", {320, 240, 0, 19500}, 34},
+      {"TCloudExp", {320, 240}, 40},
+      {"TBossEyeLight", {320, 240, 1.0f}, 9},
+      {"TLightCircle", {320, 240, 1.0f}, 17},
+      {"TParticle5", {320, 240, 0, 2, 16}, 17},
+      {"TParticle_charge", {320, 240, 0, 100, 32}, 40},
+      {"TWarp2D", {320, 240}, 40},
+      {"TWarp2DPart", {320, 240, 0}, 23},
+      {"TWarp2DCircle", {320, 240, 32}, 27},
+      {"TWeakPoint2", {ObjectHandle{}, 2}, 1},  // no owner
+      {"TWeakPointPart", {320, 240, 0}, 22},
+      {"TEyeLight", {320, 240, 1.0f}, 1},
+      {"TShotFireLarge", {320, 240, 0, 1.0f}, 3},
+      {"TShotFireWithSmoke", {320, 240, 0, 1.0f}, 40},
+      {"TBlood", {320, 240, 0}, 33},
   };
   for (int level = 0; level <= 2; ++level) {
     for (const Case& c : cases) {
@@ -258,6 +278,18 @@ TEST(Effects, LockMarkFollowsItsSlotUntilTheSlotIsFreed) {
   e.W().LockFree[9] = true;
   e.Step();
   EXPECT_EQ(e.W().Resolve(h), nullptr);
+}
+
+TEST(Effects, WeakPointMarkEndsQuietlyWithItsOwner) {
+  EffectWorld e;
+  TOBJ* owner = SpawnObject(e.W(), "TArrow", {300, 200, 0});  // any object that lives on
+  const ObjectHandle mark = SpawnObject(e.W(), "TWeakPoint2", {owner->Handle(), 0})->Handle();
+  for (int u = 0; u < 45; ++u) e.Step();
+  ASSERT_NE(e.W().Resolve(mark), nullptr);
+  EXPECT_GT(e.Listed()["TWeakPointPart"], 0);
+  owner->Kill();
+  e.Step();
+  EXPECT_EQ(e.W().Resolve(mark), nullptr);
 }
 
 TEST(Effects, VapourChainsJoinTheFedPointsWhileOnAndBreakWhenOff) {
