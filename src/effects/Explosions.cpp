@@ -341,6 +341,36 @@ void TBlood::Move() {
   TOBJ::Move();
 }
 
+// ---- The boss explosion's shock ----
+
+TBossExpWind::TBossExpWind(TOBJList& World) : TEffect(World, "TBossExpWind", 320, 240, ObjKind::System) {
+  for (int32_t i = 0; i < kStrips; ++i) {
+    TSpriteEX& s = AddCell(i, 160, 60, 3, 5100, "Effects1.bmp", kWhite);
+    s.Camera = false;
+    s.SetColor(0x60FFF0E0u);
+    Joints[static_cast<size_t>(i)]->MoveTo(static_cast<float>(720 + 96 * i), static_cast<float>(30 + 60 * i));
+    Joints[static_cast<size_t>(i)]->Zoom(2.0f, 1.0f);
+  }
+}
+
+void TBossExpWind::Move() {
+  const int32_t f = FrameCount;
+  if (f >= 120) {
+    Kill();
+    return TOBJ::Move();
+  }
+  if (f == 0) {
+    SpawnIn<TBoxContrl>(W, 5);
+    W.PlaySoundEffect(sound::kBossExplosion, 13, 100);
+  }
+  for (int32_t i = 0; i < kStrips; ++i) {
+    TJoint& j = *Joints[static_cast<size_t>(i)];
+    j.MoveBy(-64.0f, 0.0f);
+    j.Sprite().Visible = j.Sprite().PivotX > -200.0f;
+  }
+  TOBJ::Move();
+}
+
 VL_REGISTER_OBJECT(TExpBasic, bool, float, float, int32_t, int32_t, int32_t);
 VL_REGISTER_OBJECT(TExpSS, int32_t, int32_t, int32_t);
 VL_REGISTER_OBJECT(TExpBasic2, int32_t, int32_t, int32_t, float, float);
@@ -353,3 +383,4 @@ VL_REGISTER_OBJECT(TExpmiddle, int32_t, int32_t, int32_t);
 VL_REGISTER_OBJECT(TExplarge, int32_t, int32_t, int32_t);
 VL_REGISTER_OBJECT(TExpSlashed, int32_t, int32_t, int32_t);
 VL_REGISTER_OBJECT(TBlood, int32_t, int32_t, int32_t);
+VL_REGISTER_OBJECT(TBossExpWind);

@@ -137,3 +137,13 @@ class TBlood final : public TEffect {
   TBlood(TOBJList& World, int32_t X, int32_t Y, int32_t Angle);
   void Move() override;
 };
+
+// The shock of a boss blowing up: a fading white flash, the boss explosion sound and eight
+// white strips sweeping left across the screen 64 pixels per frame, one after another; ends
+// after 120 frames.
+class TBossExpWind final : public TEffect {
+ public:
+  explicit TBossExpWind(TOBJList& World);
+  void Move() override;
+  static constexpr int32_t kStrips = 8;
+};

@@ -124,6 +124,10 @@ TEST(Effects, EachEndsByItselfAndLeavesNothingBehindAtEveryLevel) {
       {"TShotFireLarge", {320, 240, 0, 1.0f}, 3},
       {"TShotFireWithSmoke", {320, 240, 0, 1.0f}, 40},
       {"TBlood", {320, 240, 0}, 33},
+      {"TBossExpWind", {}, 121},
+      {"TMotherShip", {200, 240}, 800},
+      {"TMotherShipSmoke", {320, 240}, 202},
+      {"TMotherShipFire", {320, 240}, 12},
   };
   for (int level = 0; level <= 2; ++level) {
     for (const Case& c : cases) {
