@@ -173,6 +173,8 @@ TBrokenPiece::TBrokenPiece(TOBJList& World, int32_t PX, int32_t PY, int32_t Angl
   TSpriteEX& s = AddCell(0, 16, 32, 1, 12001, "Effects9.bmp", kBrokenPiece);
   Spin = (Rand(2) ? 1 : -1) * (64 + Rand(128));
   Joints[0]->SetAngle(Rand(4096));
+  const float size = 0.5f + static_cast<float>(Rand(4)) / 10.0f;
+  Joints[0]->Zoom(size, size);
   Work.SetInt(0, Angle & 4095);
   s.SetColor(0xFFC8B8A8u);
 }
@@ -255,7 +257,7 @@ TExpSmall::TExpSmall(TOBJList& World, int32_t PX, int32_t PY, int32_t H)
 void TExpSmall::Extras(int32_t f) {
   if (f == 4 && Level() > 0) {
     SpawnIn<TFF2>(W, X, Y);
-    AddPieces(Level() == 2 ? 3 : 1);
+    AddPieces(Level() - 1);
   }
   if (f == 9) AddHaze(0);
 }
@@ -273,7 +275,7 @@ void TExpmiddle::Extras(int32_t f) {
     }
   if (f == 10 && Level() > 0) {
     SpawnIn<TFF2>(W, X, Y);
-    AddPieces(Level() == 2 ? 5 : 2);
+    AddPieces(Level());
   }
   if (f >= 10) AddHaze(1);
 }
@@ -292,7 +294,7 @@ void TExplarge::Extras(int32_t f) {
   if (f == 7) {
     SpawnIn<TBoxContrl>(W, 4);
     if (Level() > 0) SpawnIn<TFF2>(W, X, Y);
-    AddPieces(2 + 3 * Level());
+    AddPieces(1 + 2 * Level());
   }
   if (f == 15) AddHaze(2);
 }
