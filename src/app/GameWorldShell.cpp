@@ -43,11 +43,11 @@ void TGameWorldShell::Update() {
 }
 
 bool TGameWorldShell::PausesOnFocusLoss() const {
-  return world_->State == kStatePlaying && !world_->StageCleared;
+  return world_->State == TPlayState::Playing && !world_->StageCleared;
 }
 
 void TGameWorldShell::RequestPause() {
-  if (PausesOnFocusLoss() && world_->Transition == kTransitionNone) world_->Transition = kTransitionPause;
+  if (PausesOnFocusLoss() && world_->Transition == TTransition::None) world_->Transition = TTransition::Pause;
 }
 
 void TGameWorldShell::MuteMusic(bool mute) {
@@ -58,7 +58,7 @@ app::WorldSummary TGameWorldShell::Summary() const {
   const TOBJList& w = *world_;
   app::WorldSummary s;
   s.frame = w.Frame;
-  s.state = w.State;
+  s.state = static_cast<int64_t>(w.State);
   s.stage = w.StageIndex;
   s.score = w.GameScore;
   s.shield = w.PlayerShield;

@@ -81,8 +81,12 @@ bool TForm1::EnterFullScreen(int32_t index, int32_t colour) {
   return true;
 }
 
+// A window never opens larger than the display takes: a smaller mode is used instead, and
+// the configured index is kept for full screen and the next start.
 void TForm1::EnterWindowMode(int32_t index) {
-  const DisplayMode m = ModeFor(index);
+  int maxW = 0, maxH = 0;
+  platform_.window->LargestWindowSize(maxW, maxH);
+  const DisplayMode m = WindowModeFor(index, maxW, maxH);
   platform_.window->SetWindowMode(m.width, m.height);
   renderer_->ModeChanged(m.width, m.height, false, platform_.window->DesktopFormat());
 }
@@ -212,7 +216,17 @@ void TForm1::FormKeyDown(plat::WindowKey key) {
     case plat::WindowKey::P:
       if (world_) world_->RequestScreenshot();
       break;
+    case plat::WindowKey::AltEnter: ToggleFullScreen(); break;
   }
+}
+
+// Alt+Enter: window to full screen and back at the configured resolution and colours; the
+// setting is kept in the configuration like any other change of display mode.
+void TForm1::ToggleFullScreen() {
+  if (!world_) return;
+  TSettings& c = settings_.Cfg();
+  ChangeDisplayMode(c.ResolutionIndex, !c.FullScreen, c.ColourMode);
+  c.FullScreen = platform_.window->IsFullScreen();
 }
 
 void TForm1::FormResize() {

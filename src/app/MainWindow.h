@@ -66,6 +66,7 @@ class TForm1 {
   void FormResize();
   void FormDestroy();
   void ChangeDisplayMode(int32_t index, bool wantFullScreen, int32_t colour);
+  void ToggleFullScreen();
 
   void LoadMovie(int which);  // raises EMovieError when the movie is missing
   void PlayMovie();

@@ -59,6 +59,15 @@ inline DisplayMode ModeFor(int32_t index) {
   return (index >= 0 && index < 4) ? kDisplayModes[index] : kDisplayModes[kDefaultResolutionIndex];
 }
 
+// The mode a window opens at for an index: that mode when it fits maxWidth x maxHeight (the
+// largest window the display takes), else the largest smaller mode that does; the smallest
+// mode when none fits. Full screen is not limited by this.
+inline DisplayMode WindowModeFor(int32_t index, int maxWidth, int maxHeight) {
+  for (int32_t i = (index >= 0 && index < 4) ? index : kDefaultResolutionIndex; i > 0; --i)
+    if (kDisplayModes[i].width <= maxWidth && kDisplayModes[i].height <= maxHeight) return kDisplayModes[i];
+  return kDisplayModes[0];
+}
+
 // Takes FullScreen, ColourMode, ResolutionIndex and ExEffects from the configuration file in
 // the current folder (the game folder).
 void ReadDisplaySettingsFromConfig(ShellSettings& settings);

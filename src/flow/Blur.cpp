@@ -65,7 +65,7 @@ void TBlur::FadeOut() {
     ApplyAlpha();
   }
   if (Alpha == 0) {
-    W.Transition = kTransitionResume;
+    W.Transition = TTransition::Resume;
     Kill();
   }
 }

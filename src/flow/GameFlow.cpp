@@ -50,7 +50,7 @@ void SetUpFromRecord(TOBJList& world, const TStageRecord& r) {
   if (r.Bloom) world.SetBloom(r.BloomColour, r.BloomAlpha, r.BloomRed, r.BloomGreen, r.BloomBlue);
   for (const std::string& texture : r.ReleasedTextures) world.Textures.ReleaseStage(texture);
   if (r.SelectScreen) world.StageSelect = Spawn(world, r.SelectScreen);
-  const bool demo = r.DemoKind >= 0 && !(r.DemoSkippedOnRestart && world.Transition == kTransitionRestartStage);
+  const bool demo = r.DemoKind >= 0 && !(r.DemoSkippedOnRestart && world.Transition == TTransition::RestartStage);
   if (demo) {
     world.DemoManager = Spawn(world, "TDemoManager", {r.DemoKind});
     if (IMusicPlayer* m = Music(world)) {
@@ -79,7 +79,7 @@ void ResetStageFields(TOBJList& world) {
   world.TimeLeft = 180000;
   ResetLockSlots(world);
   std::fill(std::begin(world.FilterValues), std::end(world.FilterValues), 0);
-  world.State = kStateNoGame;
+  world.State = TPlayState::NoGame;
   world.Frozen = false;
   world.ScrollSpeed = 5;
   world.ScrollPos = 0;
@@ -178,50 +178,50 @@ void RestartSequence(TOBJList& world) {
   if (world.ReplayPlaying) world.Replay.UnpackStage(0);
 }
 
-void Perform(TOBJList& world, uint8_t transition) {
+void Perform(TOBJList& world, TTransition transition) {
   switch (transition) {
-    case kTransitionStartStage: StartLoadedStage(world); break;
-    case kTransitionRestartStage: RestartStage(world); break;
-    case kTransitionTitle:
+    case TTransition::StartStage: StartLoadedStage(world); break;
+    case TTransition::RestartStage: RestartStage(world); break;
+    case TTransition::Title:
       world.Frozen = false;
       ClearAndLoad(world, kStageTitle, kLoadTitle);
       break;
-    case kTransitionPause:
+    case TTransition::Pause:
       world.Frozen = true;
-      world.State = kStatePaused;
+      world.State = TPlayState::Paused;
       Spawn(world, "TPause2");
       break;
-    case kTransitionResume:
+    case TTransition::Resume:
       world.Frozen = false;
-      world.State = kStatePlaying;
+      world.State = TPlayState::Playing;
       break;
-    case kTransitionReplayList:
+    case TTransition::ReplayList:
       world.Frozen = false;
       world.ReplayPlaying = false;
       ClearAndLoad(world, kStageTitle, kLoadReplayList);
       break;
-    case kTransitionDifficulty:
+    case TTransition::Difficulty:
       KillAllNow(world);
       StageReset(world);
       Spawn(world, "TDifficultySelect");
       break;
-    case kTransitionRetry:
-      world.State = kStateReady;
+    case TTransition::Retry:
+      world.State = TPlayState::Ready;
       RetryReset(world);
       Spawn(world, "TReady", {3000});
       world.DemoRunning = false;
       break;
-    case kTransitionNextStage: NextStage(world); break;
-    case kTransitionOpening:
+    case TTransition::NextStage: NextStage(world); break;
+    case TTransition::Opening:
       world.Frozen = false;
       ClearAndLoad(world, kStageTitle, kLoadOpening);
       break;
-    case kTransitionEnding:
+    case TTransition::Ending:
       world.Frozen = false;
       world.ReplayPlaying = false;
       ClearAndLoad(world, kStageEnding, kLoadEnding);
       break;
-    case kTransitionRestartSequence: RestartSequence(world); break;
+    case TTransition::RestartSequence: RestartSequence(world); break;
     default: break;
   }
 }
@@ -291,7 +291,7 @@ void SetupStageObjects(TOBJList& world, uint8_t stage) {
 }
 
 void StageStart(TOBJList& world) {
-  world.State = kStatePlaying;
+  world.State = TPlayState::Playing;
   world.Replay.ClearCurrent();
   if (world.ReplayPlaying) world.ShipVariant = world.Replay.RecShipVariant != 0;
   ApplyOrRecordStageValues(world);
@@ -305,11 +305,11 @@ void BeginStage(TOBJList& world) {
   if (r->RestartResetsBackground3D) world.Services.BG3D->Reset();
   if (!r->Playable) return;
   if (r->RestartDemo) {
-    world.State = kStateReady;
+    world.State = TPlayState::Ready;
     Spawn(world, r->RestartDemo);
   } else {
     Spawn(world, "TReady", {3000});
-    world.State = kStateReady;
+    world.State = TPlayState::Ready;
     RetryReset(world);
   }
 }
@@ -353,7 +353,7 @@ void FinishLoading(TOBJList& world) {
 
 void RunLoadAction(TOBJList& world, uint8_t action) {
   switch (action) {
-    case kLoadStartStage: case kLoadStartStageNext: world.Transition = kTransitionStartStage; break;
+    case kLoadStartStage: case kLoadStartStageNext: world.Transition = TTransition::StartStage; break;
     case kLoadTitle: EnterTitle(world); break;
     case kLoadReplayList: EnterReplayList(world); break;
     case kLoadOpening:
@@ -365,7 +365,7 @@ void RunLoadAction(TOBJList& world, uint8_t action) {
       StageReset(world);
       break;
     case kLoadRestart:
-      world.Transition = kTransitionRestartStage;
+      world.Transition = TTransition::RestartStage;
       if (IMusicPlayer* m = Music(world)) m->PlayTrack(0);
       break;
     default: break;
@@ -373,18 +373,18 @@ void RunLoadAction(TOBJList& world, uint8_t action) {
 }
 
 void PerformTransition(TOBJList& world) {
-  const uint8_t transition = world.Transition;
+  const TTransition transition = world.Transition;
   Perform(world, transition);
-  world.Transition = kTransitionNone;
+  world.Transition = TTransition::None;
 }
 
 // ---- The end of a stage ----
 
-uint8_t StageEndTransition(const TOBJList& world) {
+TTransition StageEndTransition(const TOBJList& world) {
   const bool over = EpisodeMode(world) || world.PlayerShield <= 0 || world.MothershipShield <= 0 ||
                     world.TimeLeft <= 0 || world.Practice;
-  if (!over) return kTransitionNextStage;
-  return world.ReplayPlaying ? kTransitionReplayList : kTransitionTitle;
+  if (!over) return TTransition::NextStage;
+  return world.ReplayPlaying ? TTransition::ReplayList : TTransition::Title;
 }
 
 void StageEnd(TOBJList& world) {
@@ -400,12 +400,12 @@ void StageEnd(TOBJList& world) {
   }
   if (stage != 4) return;
   if (world.ReplayPlaying) {
-    world.Transition = kTransitionReplayList;
+    world.Transition = TTransition::ReplayList;
   } else if (world.StageCleared && !world.Practice) {
     Spawn(world, "TEndingStarter");
   } else {
     world.Frozen = false;
-    world.Transition = kTransitionTitle;
+    world.Transition = TTransition::Title;
   }
 }
 

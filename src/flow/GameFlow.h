@@ -44,7 +44,7 @@ void RunLoadAction(TOBJList& world, uint8_t action);
 void PerformTransition(TOBJList& world);
 // The transition that ends the current stage: 9 (next stage), or 3 (title) / 6 (replay list,
 // when watching a replay) for Episode mode, practice, or a stage lost.
-uint8_t StageEndTransition(const TOBJList& world);
+TTransition StageEndTransition(const TOBJList& world);
 void StageEnd(TOBJList& world);
 // The play-time gauges and counters.
 void AddHud(TOBJList& world);
@@ -62,7 +62,7 @@ class TGameFlow final : public IGameFlow {
   void BeginLoading(TOBJList& world, uint8_t stage, uint8_t action) override { gameflow::BeginLoad(world, stage, action); }
   void FinishLoading(TOBJList& world) override { gameflow::FinishLoading(world); }
   void PerformTransition(TOBJList& world) override { gameflow::PerformTransition(world); }
-  uint8_t StageEndTransition(const TOBJList& world) const override { return gameflow::StageEndTransition(world); }
+  TTransition StageEndTransition(const TOBJList& world) const override { return gameflow::StageEndTransition(world); }
   void StageEnd(TOBJList& world) override { gameflow::StageEnd(world); }
   void AddHud(TOBJList& world) override { gameflow::AddHud(world); }
   void PackStageReplay(TOBJList& world) override { gameflow::PackStageReplay(world); }

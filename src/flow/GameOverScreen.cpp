@@ -73,11 +73,11 @@ void TGameOver::Answer() {
   Joints[0]->Sprite().Visible = false;
   if (TOBJ* gauge = W.ResolveLive(Gauge)) gauge->Kill();
   if (W.ReplayPlaying) {
-    W.Transition = kTransitionReplayList;
+    W.Transition = TTransition::ReplayList;
     Kill();
   } else if (W.Cheated || W.Practice) {
     W.Frozen = false;
-    W.Transition = kTransitionTitle;
+    W.Transition = TTransition::Title;
     Kill();
   } else {
     SpawnObject(W, "TNetRanking");

@@ -93,7 +93,7 @@ void TPause2::Continue() {
   if (TBlur* blur = dynamic_cast<TBlur*>(W.ResolveLive(Blur)))
     blur->Close();
   else
-    W.Transition = kTransitionResume;
+    W.Transition = TTransition::Resume;
 }
 
 void TPause2::Restart() {
@@ -103,14 +103,14 @@ void TPause2::Restart() {
     W.ReplayPlaying = false;
   }
   if (W.Difficulty == 3 || W.DemoRunning) {
-    W.Transition = kTransitionRestartStage;
+    W.Transition = TTransition::RestartStage;
   } else {
-    W.Transition = kTransitionRestartSequence;
+    W.Transition = TTransition::RestartSequence;
     StopMusicIfOn(W);
   }
 }
 
 void TPause2::LeaveToMenu() {
-  W.Transition = W.ReplayPlaying ? kTransitionReplayList : kTransitionTitle;
+  W.Transition = W.ReplayPlaying ? TTransition::ReplayList : TTransition::Title;
   StopMusicIfOn(W);
 }

@@ -47,6 +47,6 @@ void TReady::DrawCountdown() {
 void TReady::Start() {
   Kill();
   SpawnObject(W, "TBoxContrl", {4});
-  W.State = kStatePlaying;
+  W.State = TPlayState::Playing;
   W.Services.Flow->AddHud(W);
 }

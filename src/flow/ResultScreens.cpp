@@ -49,7 +49,7 @@ TStageBonus ComputeStageBonus(const TOBJList& w) {
 TResult2::TResult2(TOBJList& W) : TOBJ(W), W(W) {
   Name = "TResult2";
   Kind = ObjKind::System;
-  W.State = kStateFinished;
+  W.State = TPlayState::Finished;
   W.NoResult = true;
   const int32_t before = W.GameScore;
   ApplyBonus();
@@ -150,7 +150,7 @@ TRecover::TRecover(TOBJList& W) : TOBJ(W), W(W) {
   Pool = std::max(W.GameScore, 0);
   NextShield = NextMothership = Steps.Shield;
   NextMissile = Steps.Missile;
-  W.State = kStateFinished;
+  W.State = TPlayState::Finished;
   W.NoResult = true;
   W.Recovering = true;
   LatchInputs(0, 7);

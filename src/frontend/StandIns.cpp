@@ -26,7 +26,7 @@ void FadeOut(TOBJList& world, int32_t slot) {
 void StartSequenceGame(TOBJList& world) {
   world.Difficulty = 1;
   world.Practice = false;
-  world.Transition = kTransitionNextStage;
+  world.Transition = TTransition::NextStage;
 }
 
 }  // namespace
@@ -72,7 +72,7 @@ class TMovieManager final : public TQuiet {
     TOBJ::Move();
     W.SkipDraw = true;
     if (FrameCount < 2) return;
-    W.Transition = kTransitionTitle;  // there is no movie to play
+    W.Transition = TTransition::Title;  // there is no movie to play
     Kill();
   }
 };
@@ -95,7 +95,7 @@ class TReplayList : public TQuiet {
     TOBJ::Move();
     W.SpawnText("replays", 320, 240, 0, 0);
     if (!NewShotPress()) return;
-    W.Transition = kTransitionTitle;
+    W.Transition = TTransition::Title;
     Kill();
   }
 };
@@ -126,7 +126,7 @@ class TDemoManager final : public TQuiet {
     if (DemoKind == 0)
       SpawnObject(W, "TStage2StartingDemo");
     else
-      W.Transition = kTransitionTitle;
+      W.Transition = TTransition::Title;
   }
   void Destroy() override {
     if (W.DemoManager == Handle()) W.DemoManager = {};
@@ -139,7 +139,7 @@ class TDemoManager final : public TQuiet {
 class TEndingStarter final : public TQuiet {
  public:
   explicit TEndingStarter(TOBJList& World) : TQuiet(World, "TEndingStarter", ObjKind::Misc) {
-    W.State = kStateFinished;
+    W.State = TPlayState::Finished;
     SpawnObject(W, "TBoxContrl", {9});
     FadeOut(W, 1);
     FadeOut(W, 2);
@@ -147,7 +147,7 @@ class TEndingStarter final : public TQuiet {
   void Move() override {
     TOBJ::Move();
     if (FrameCount < 240) return;
-    W.Transition = kTransitionEnding;
+    W.Transition = TTransition::Ending;
     Kill();
   }
 };

@@ -13,7 +13,7 @@ class TNetRanking final : public TQuiet {
   void Move() override {
     TOBJ::Move();
     W.Frozen = false;
-    W.Transition = kTransitionTitle;
+    W.Transition = TTransition::Title;
     Kill();
   }
 };

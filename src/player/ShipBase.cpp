@@ -186,7 +186,7 @@ void TShipBase::ToggleBlink() { ShowParts(blinkHidden_); }
 
 // ---- Movement ----
 
-bool TShipBase::Playing() const { return W.State == kStatePlaying; }
+bool TShipBase::Playing() const { return W.State == TPlayState::Playing; }
 int32_t TShipBase::Margin() const { return W.Difficulty == 3 ? 32 : 4; }
 
 void TShipBase::MoveClamped(float DX, float DY) {

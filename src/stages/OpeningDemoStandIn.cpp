@@ -20,7 +20,7 @@ void TStartingDemo::Move() {
   W.ScrollSpeed = 5;
   W.AutoScroll = true;
   if (auto* ship = W.ResolveAs<IPlayerShip>(W.Player)) ship->MoveBodyTo(320.0f, 240.0f);
-  W.Transition = kTransitionRetry;
+  W.Transition = TTransition::Retry;
   Kill();
 }
 

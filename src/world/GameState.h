@@ -6,31 +6,31 @@
 
 constexpr int kLockSlots = 64;  // 8 groups of 8
 
-// Game states.
-enum : uint8_t {
-  kStateNoGame = 0,
-  kStatePlaying = 1,
-  kStatePaused = 2,
-  kStateLost = 3,
-  kStateReady = 4,
-  kStateFinished = 5,
+// The state of play (its number is what the state line and the state hash show).
+enum class TPlayState : uint8_t {
+  NoGame = 0,
+  Playing = 1,
+  Paused = 2,
+  Lost = 3,
+  Ready = 4,
+  Finished = 5,
 };
 
 // Pending transitions, performed at the end of an update.
-enum : uint8_t {
-  kTransitionNone = 0,
-  kTransitionStartStage = 1,
-  kTransitionRestartStage = 2,
-  kTransitionTitle = 3,
-  kTransitionPause = 4,
-  kTransitionResume = 5,
-  kTransitionReplayList = 6,
-  kTransitionDifficulty = 7,
-  kTransitionRetry = 8,
-  kTransitionNextStage = 9,
-  kTransitionOpening = 10,
-  kTransitionEnding = 11,
-  kTransitionRestartSequence = 12,
+enum class TTransition : uint8_t {
+  None = 0,
+  StartStage = 1,
+  RestartStage = 2,
+  Title = 3,
+  Pause = 4,
+  Resume = 5,
+  ReplayList = 6,
+  Difficulty = 7,
+  Retry = 8,
+  NextStage = 9,
+  Opening = 10,
+  Ending = 11,
+  RestartSequence = 12,
 };
 
 constexpr uint8_t kStageEnding = 98;
@@ -42,8 +42,8 @@ struct TLockPos {
 
 struct TGameState {
   // Flow.
-  uint8_t State = kStateNoGame;
-  uint8_t Transition = kTransitionNone;
+  TPlayState State = TPlayState::NoGame;
+  TTransition Transition = TTransition::None;
   uint8_t PendingLoadAction = 0;
   bool Frozen = false;
   int32_t Frame = 0;

@@ -4,7 +4,7 @@
 #include "world/LayerMarker.h"
 #include "world/World.h"
 
-void IGameFlow::PerformTransition(TOBJList& world) { world.Transition = kTransitionNone; }
+void IGameFlow::PerformTransition(TOBJList& world) { world.Transition = TTransition::None; }
 
 void IWorldObjects::AddGlyph(TOBJList& world, int32_t glyph, int32_t style, int32_t x, int32_t y, int32_t anchorX,
                              int32_t anchorY) {

@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 
+#include "world/GameState.h"
+
 class TDGTexture;
 class TOBJList;
 class TSpriteEX;
@@ -137,8 +139,8 @@ class IGameFlow {
   virtual void FinishLoading(TOBJList& /*world*/) {}
   // Performs world.Transition (non-zero) and sets it back to 0.
   virtual void PerformTransition(TOBJList& world);
-  // The transition that ends the current stage (0 for none).
-  virtual uint8_t StageEndTransition(const TOBJList& /*world*/) const { return 0; }
+  // The transition that ends the current stage (none by default).
+  virtual TTransition StageEndTransition(const TOBJList& /*world*/) const { return TTransition::None; }
   // The end of a stage (after its result, recovery or fade, a demo or a ranking screen):
   // sets the next transition.
   virtual void StageEnd(TOBJList& /*world*/) {}

@@ -73,7 +73,7 @@ void TOBJList::Create(bool startTitle) {
                              static_cast<float>(Services.FrameDevice->BackBufferHeight()) / 480.0f);
   // 2. Replay, HTTP client and pad exist; names, state and rankings start empty.
   std::fill(std::begin(Settings.PlayerName), std::end(Settings.PlayerName), kGlyphSpace);
-  State = kStateNoGame;
+  State = TPlayState::NoGame;
   Rankings = TRankings{};
   // 3. Default settings, before the configuration file is read.
   ApplyDefaultSettings();
@@ -149,24 +149,24 @@ void TOBJList::Update() {
   if (!windowActive_ || windowActive_()) Pad->PollInputs();
 
   SpeedMode = (Settings.SlowSpeed && !ReplayPlaying) ? 0 : 1;
-  if (State == kStatePlaying) PlayingStep();
-  if (State == kStatePlaying || State == kStateReady || State == kStateFinished) Services.BG3D->SetScrollPos(ScrollPos);
+  if (State == TPlayState::Playing) PlayingStep();
+  if (State == TPlayState::Playing || State == TPlayState::Ready || State == TPlayState::Finished) Services.BG3D->SetScrollPos(ScrollPos);
   QuakeStep();
   if (!StageCleared) CollisionPass();
   RemoveDead();
   RebuildIdIndex();
-  const bool replayed = (State == kStatePlaying || State == kStateReady) && !DemoRunning;
+  const bool replayed = (State == TPlayState::Playing || State == TPlayState::Ready) && !DemoRunning;
   if (ReplayPlaying && replayed) {
     Replay.Play(Frame);
     SkipDraw = !Replay.WasDrawn(Frame);
   }
   MovePass();
   if (EraseBulletsRequest) EraseBullets();
-  if (State == kStatePlaying && !DemoRunning) SpawnScoreDisplay();
+  if (State == TPlayState::Playing && !DemoRunning) SpawnScoreDisplay();
   if (!ReplayPlaying && replayed) Replay.Record(Frame);
-  if (State != kStatePaused) Frame = WrapAdd(Frame, 1);
+  if (State != TPlayState::Paused) Frame = WrapAdd(Frame, 1);
   if (ScreenshotRequest) TakeScreenshot();
-  if (Transition != kTransitionNone) Services.Flow->PerformTransition(*this);
+  if (Transition != TTransition::None) Services.Flow->PerformTransition(*this);
 }
 
 void TOBJList::PlayingStep() {
@@ -182,12 +182,12 @@ void TOBJList::PlayingStep() {
   }
   HiScore = std::max(HiScore, GameScore);
   if (PlayerDown) {
-    State = kStateLost;
+    State = TPlayState::Lost;
     SpawnObject(*this, "TGameOver", {TimeLeft > 0 ? 0 : 2});
   }
   if (MothershipShield <= 0) {
     Frozen = true;
-    State = kStateLost;
+    State = TPlayState::Lost;
     PlaySoundEffect(sound::kBossExplosion, 0, 100);
     SpawnObject(*this, "TGameOver", {TimeLeft > 0 ? 1 : 2});
   }
@@ -201,7 +201,7 @@ void TOBJList::InGameKeys() {
   for (int i = 3; i < kInputCount; ++i)
     if (!Inputs[i]) InputLatch[i] = false;
   if (Inputs[3] && !InputLatch[3]) {
-    Transition = kTransitionPause;
+    Transition = TTransition::Pause;
     InputLatch[3] = true;
   }
   if (ReplayPlaying) {
@@ -466,7 +466,7 @@ void TOBJList::AddLayerMarkers() {
 
 void TOBJList::DrawBookkeeping() {
   AddLayerMarkers();
-  if (State == kStatePlaying) DrawnWhilePlaying = WrapAdd(DrawnWhilePlaying, 1);
+  if (State == TPlayState::Playing) DrawnWhilePlaying = WrapAdd(DrawnWhilePlaying, 1);
 }
 
 void TOBJList::Draw() {
@@ -486,11 +486,11 @@ void TOBJList::Draw() {
   Services.Sprites->EndFrame();
   Services.FrameDevice->EndScene();
   Services.FrameDevice->Present();
-  if (State == kStatePlaying) DrawnWhilePlaying = WrapAdd(DrawnWhilePlaying, 1);
+  if (State == TPlayState::Playing) DrawnWhilePlaying = WrapAdd(DrawnWhilePlaying, 1);
 }
 
 void TOBJList::MarkFrameSkipped() {
-  if (!ReplayPlaying && (State == kStatePlaying || State == kStateReady)) Replay.MarkNotDrawn(Frame);
+  if (!ReplayPlaying && (State == TPlayState::Playing || State == TPlayState::Ready)) Replay.MarkNotDrawn(Frame);
 }
 
 void TOBJList::ReleaseDeviceObjects() {
@@ -655,7 +655,7 @@ struct Fnv {
 
 uint64_t TOBJList::StateHash() const {
   Fnv f;
-  for (int32_t v : {Frame, int32_t{State}, int32_t{StageIndex}, GameScore, HiScore, KillCount, PlayerShield,
+  for (int32_t v : {Frame, static_cast<int32_t>(State), int32_t{StageIndex}, GameScore, HiScore, KillCount, PlayerShield,
                     MothershipShield, MissileStock, TimeLeft, ScrollPos, ScrollSpeed, PlayerX, PlayerY,
                     static_cast<int32_t>(RandomSeed), Count()})
     f.Add(v);

@@ -84,7 +84,7 @@ TEST(ScriptedPlayer, PauseAndResumeInTheSandbox) {
   std::vector<int> states, frames;
   for (int i = 0; i < 14; ++i) {
     shell->Update();
-    states.push_back(shell->World().State);
+    states.push_back(static_cast<int>(shell->World().State));
     frames.push_back(shell->Frame());
   }
   EXPECT_EQ(states, (std::vector<int>{1, 1, 2, 2, 2, 2, 2, 2, 2, 1, 1, 1, 1, 1}));

@@ -158,7 +158,8 @@ TEST(Shell, StartUpEntersTheConfiguredDisplayMode) {
   using plat::fmt::kR5G6B5;
   const StartCase cases[] = {
       {"full screen fits the desktop", true, 1, 1280, 1024, kX8R8G8B8, true, 640, 480, false},
-      {"full screen too large: window", true, 3, 1024, 768, kX8R8G8B8, false, 1280, 960, false},
+      {"full screen too large: the largest window that fits", true, 3, 1024, 768, kX8R8G8B8, false, 1024, 768, false},
+      {"window too tall for the desktop: a smaller mode", false, 3, 1280, 720, kX8R8G8B8, false, 640, 480, false},
       {"window at 320 x 240", false, 0, 1280, 1024, kR5G6B5, false, 320, 240, false},
       {"damaged index falls back to 640 x 480", false, 7, 1280, 1024, kX8R8G8B8, false, 640, 480, false},
       {"negative index falls back to 640 x 480", true, -1, 1280, 1024, kX8R8G8B8, true, 640, 480, false},
@@ -199,7 +200,7 @@ TEST(Shell, ChangeDisplayModeRebuildsDeviceObjectsOnlyOnAChange) {
       {"colour alone in a window: nothing", 1, false, 0, false, 640, 0},
       {"bigger window", 2, false, 1, false, 1024, 1},
       {"to full screen", 1, true, 1, true, 640, 1},
-      {"full screen too large: window instead", 3, true, 1, false, 1280, 1},
+      {"full screen too large: the largest window instead", 3, true, 1, false, 1024, 1},
   };
   for (const ModeChangeCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -215,6 +216,59 @@ TEST(Shell, ChangeDisplayModeRebuildsDeviceObjectsOnlyOnAChange) {
     EXPECT_EQ(shell.world().releases, c.deviceResets);
     EXPECT_EQ(shell.world().restores, c.deviceResets);
   }
+}
+
+struct WindowSizeCase {
+  const char* name;
+  int32_t index;
+  int maxW, maxH;  // the largest window the display takes
+  int width, height;
+};
+
+TEST(Shell, WindowOpensAtTheLargestModeThatFitsTheDisplay) {
+  const WindowSizeCase cases[] = {
+      {"1280 x 960 fits 1280 x 1024 without a frame", 3, 1280, 1024, 1280, 960},
+      {"a frame two pixels wide pushes it to 1024 x 768", 3, 1278, 999, 1024, 768},
+      {"a wide, low display", 3, 1366, 705, 640, 480},
+      {"never larger than asked", 1, 1920, 1080, 640, 480},
+      {"nothing fits: the smallest mode", 2, 300, 200, 320, 240},
+      {"damaged index: 640 x 480 when it fits", 9, 1920, 1080, 640, 480},
+      {"exactly the display", 2, 1024, 768, 1024, 768},
+  };
+  for (const WindowSizeCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const app::DisplayMode m = app::WindowModeFor(c.index, c.maxW, c.maxH);
+    EXPECT_EQ(m.width, c.width);
+    EXPECT_EQ(m.height, c.height);
+  }
+}
+
+TEST(Shell, AltEnterTogglesFullScreenAndKeepsTheSetting) {
+  Shell shell;  // full screen at 640 x 480 on a 1280 x 1024 desktop
+  const plat::WindowEvent altEnter{plat::WindowEvent::Type::Key, plat::WindowKey::AltEnter};
+  for (const bool full : {false, true, false}) {
+    shell.window().PushEvent(altEnter);
+    shell.form().PumpEvents();
+    EXPECT_EQ(shell.window().IsFullScreen(), full);
+    EXPECT_EQ(shell.settings().Cfg().FullScreen, full);
+    EXPECT_EQ(shell.window().CursorShown(), !full);
+    EXPECT_EQ(shell.window().ClientWidth(), 640);
+  }
+  EXPECT_EQ(shell.world().releases, 3);
+  EXPECT_EQ(shell.world().restores, 3);
+
+  // Full screen the display cannot show: the window stays, and so does the setting.
+  ShellOptions o;
+  o.fileSettings.Cfg().FullScreen = false;
+  o.fileSettings.Cfg().ResolutionIndex = 3;
+  o.desktopWidth = 1024;
+  o.desktopHeight = 768;
+  Shell small(std::move(o));
+  small.window().PushEvent(altEnter);
+  small.form().PumpEvents();
+  EXPECT_FALSE(small.window().IsFullScreen());
+  EXPECT_FALSE(small.settings().Cfg().FullScreen);
+  EXPECT_EQ(small.window().ClientWidth(), 1024);
 }
 
 TEST(Shell, ResizeAfterFocusLossReentersFullScreen) {

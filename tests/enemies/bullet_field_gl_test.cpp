@@ -33,7 +33,7 @@ TEST(BulletFieldGl, EveryKindOfFireReadsOnTheScreenshot) {
     TOBJList& w = shell->World();
     for (int32_t i = 0; i < w.Count(); ++i) w.Item(i)->Kill();
     shell->Update();
-    w.State = kStatePlaying;
+    w.State = TPlayState::Playing;
     w.StageIndex = 0;
     w.Settings.Collisions = false;
     auto ship = std::make_unique<TJiki>(w, 80, 420);

@@ -19,7 +19,7 @@ using plat::input::Key;
 
 struct Calls {
   struct Done {
-    int Transition;
+    TTransition Transition;
     int Update;  // the fixture's update count when the transition was performed
   };
   std::vector<Done> Transitions;
@@ -40,15 +40,15 @@ class FakeFlow : public IGameFlow {
   void BeginLoading(TOBJList&, uint8_t, uint8_t) override {}
   void PerformTransition(TOBJList& w) override {
     c_.Transitions.push_back({w.Transition, c_.Updates});
-    if (w.Transition == kTransitionPause) {
+    if (w.Transition == TTransition::Pause) {
       w.Frozen = true;
-      w.State = kStatePaused;
+      w.State = TPlayState::Paused;
       SpawnObject(w, "TPause2");
-    } else if (w.Transition == kTransitionResume) {
+    } else if (w.Transition == TTransition::Resume) {
       w.Frozen = false;
-      w.State = kStatePlaying;
+      w.State = TPlayState::Playing;
     }
-    w.Transition = kTransitionNone;
+    w.Transition = TTransition::None;
   }
   void StageEnd(TOBJList&) override { ++c_.StageEnds; }
   void AddHud(TOBJList&) override { ++c_.Huds; }
@@ -156,8 +156,8 @@ struct Fixture {
       if (World->Item(i)->Name == name && !World->Item(i)->Dead) ++n;
     return n;
   }
-  std::vector<int> TransitionsDone() const {
-    std::vector<int> out;
+  std::vector<TTransition> TransitionsDone() const {
+    std::vector<TTransition> out;
     for (const auto& t : C.Transitions) out.push_back(t.Transition);
     return out;
   }

@@ -23,15 +23,15 @@ TEST(Ready, CountsDownThenStartsPlay) {
     Fixture f;
     TOBJList& w = f.W();
     w.StageIndex = c.Stage;
-    w.State = kStateReady;
+    w.State = TPlayState::Ready;
     w.ScrollSpeed = 5;
     auto* ready = f.Add<TReady>("TReady", {c.Ms});
     ASSERT_NE(ready, nullptr);
     f.Update(c.StartsAt - 1);
-    EXPECT_EQ(w.State, kStateReady);
+    EXPECT_EQ(w.State, TPlayState::Ready);
     EXPECT_EQ(f.C.Huds, 0);
     f.Update();
-    EXPECT_EQ(w.State, kStatePlaying);
+    EXPECT_EQ(w.State, TPlayState::Playing);
     EXPECT_EQ(f.C.Huds, 1);
     EXPECT_TRUE(f.Find<TReady>().empty());
     // The stage scrolls during the countdown, except on the first stage.
@@ -42,7 +42,7 @@ TEST(Ready, CountsDownThenStartsPlay) {
 TEST(Ready, NotesTheBoostButtonForTheShip) {
   Fixture f;
   TOBJList& w = f.W();
-  w.State = kStateReady;
+  w.State = TPlayState::Ready;
   f.Add<TReady>("TReady", {3000});
   w.Replay.Current.Buttons[2] = true;
   f.Update();
@@ -56,19 +56,19 @@ TEST(GameOver, ShotAfterSixtyUpdatesLeaves) {
   struct Case {
     const char* Name;
     bool Replay, Cheated, Practice;
-    int Expect;  // transition, or 0 for the ranking entry
+    TTransition Expect;  // the transition, or none for the ranking entry
   };
   const Case cases[] = {
-      {"watching a replay: back to the replay list", true, false, false, kTransitionReplayList},
-      {"debug settings: to the title", false, true, false, kTransitionTitle},
-      {"practice: to the title", false, false, true, kTransitionTitle},
-      {"otherwise the ranking entry", false, false, false, 0},
+      {"watching a replay: back to the replay list", true, false, false, TTransition::ReplayList},
+      {"debug settings: to the title", false, true, false, TTransition::Title},
+      {"practice: to the title", false, false, true, TTransition::Title},
+      {"otherwise the ranking entry", false, false, false, TTransition::None},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
     Fixture f;
     TOBJList& w = f.W();
-    w.State = kStateLost;
+    w.State = TPlayState::Lost;
     w.ReplayPlaying = c.Replay;
     w.Cheated = c.Cheated;
     w.Practice = c.Practice;
@@ -87,8 +87,8 @@ TEST(GameOver, ShotAfterSixtyUpdatesLeaves) {
     EXPECT_TRUE(f.C.Transitions.empty());
     f.Tap(Key::Z);
     f.Tap(Key::Z);
-    if (c.Expect != 0) {
-      EXPECT_EQ(f.TransitionsDone(), std::vector<int>{c.Expect});
+    if (c.Expect != TTransition::None) {
+      EXPECT_EQ(f.TransitionsDone(), std::vector<TTransition>{c.Expect});
       EXPECT_TRUE(f.Find<TGameOver>().empty());
       EXPECT_EQ(w.Frozen, c.Replay);  // the replay list transition unfreezes by itself
       EXPECT_EQ(f.CountNamed("TNetRanking"), 0);
@@ -106,7 +106,7 @@ TEST(GameOver, ShotAfterSixtyUpdatesLeaves) {
 TEST(GameOver, MothershipLostExplainsWithItsGauge) {
   Fixture f;
   TOBJList& w = f.W();
-  w.State = kStateLost;
+  w.State = TPlayState::Lost;
   w.Frozen = true;
   auto* over = f.Add<TGameOver>("TGameOver", {1});
   EXPECT_FALSE(over->Joints[0]->Sprite().Visible);

@@ -20,39 +20,39 @@ FlowWorld& Playing(FlowWorld& f, uint8_t stage, int32_t difficulty = 1) {
 
 TEST(Transitions, EachSetsItsFieldsAndLeavesNoDeadObject) {
   struct Case {
-    uint8_t transition;
+    TTransition transition;
     int32_t difficulty;
-    uint8_t stateAfter;
+    TPlayState stateAfter;
     uint8_t stageAfter;
     uint8_t loadAction;    // pending load action after it, when it loads
     const char* added;     // a class that must be present after it ("" none)
     bool frozen;
   };
   const Case cases[] = {
-      {kTransitionStartStage, 1, kStatePlaying, 2, 0, "TStage3StartingDemo", false},
-      {kTransitionTitle, 1, kStateNoGame, kStageTitle, kLoadTitle, "TLoadingScreen", false},
-      {kTransitionPause, 1, kStatePaused, 2, 0, "TPause2", true},
-      {kTransitionResume, 1, kStatePlaying, 2, 0, "", false},
-      {kTransitionReplayList, 1, kStateNoGame, kStageTitle, kLoadReplayList, "TLoadingScreen", false},
-      {kTransitionDifficulty, 1, kStateNoGame, 2, 0, "TDifficultySelect", false},
-      {kTransitionRetry, 1, kStateReady, 2, 0, "TReady", false},
-      {kTransitionNextStage, 1, kStateNoGame, 3, kLoadStartStageNext, "TLoadingScreen", false},
-      {kTransitionOpening, 1, kStateNoGame, kStageTitle, kLoadOpening, "TLoadingScreen", false},
-      {kTransitionEnding, 1, kStateNoGame, kStageEnding, kLoadEnding, "TLoadingScreen", false},
-      {kTransitionRestartSequence, 1, kStateNoGame, 0, kLoadRestart, "TLoadingScreen", false},
-      {kTransitionRestartStage, 3, kStateReady, 2, 0, "TStage3StartingDemo", false},
+      {TTransition::StartStage, 1, TPlayState::Playing, 2, 0, "TStage3StartingDemo", false},
+      {TTransition::Title, 1, TPlayState::NoGame, kStageTitle, kLoadTitle, "TLoadingScreen", false},
+      {TTransition::Pause, 1, TPlayState::Paused, 2, 0, "TPause2", true},
+      {TTransition::Resume, 1, TPlayState::Playing, 2, 0, "", false},
+      {TTransition::ReplayList, 1, TPlayState::NoGame, kStageTitle, kLoadReplayList, "TLoadingScreen", false},
+      {TTransition::Difficulty, 1, TPlayState::NoGame, 2, 0, "TDifficultySelect", false},
+      {TTransition::Retry, 1, TPlayState::Ready, 2, 0, "TReady", false},
+      {TTransition::NextStage, 1, TPlayState::NoGame, 3, kLoadStartStageNext, "TLoadingScreen", false},
+      {TTransition::Opening, 1, TPlayState::NoGame, kStageTitle, kLoadOpening, "TLoadingScreen", false},
+      {TTransition::Ending, 1, TPlayState::NoGame, kStageEnding, kLoadEnding, "TLoadingScreen", false},
+      {TTransition::RestartSequence, 1, TPlayState::NoGame, 0, kLoadRestart, "TLoadingScreen", false},
+      {TTransition::RestartStage, 3, TPlayState::Ready, 2, 0, "TStage3StartingDemo", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.transition));
     FlowWorld f;
     Playing(f, 2, c.difficulty);
-    f.W().State = c.transition == kTransitionResume ? kStatePaused : kStatePlaying;
-    f.W().Frozen = c.transition == kTransitionResume;
-    f.W().ReplayPlaying = c.transition == kTransitionReplayList || c.transition == kTransitionEnding;
+    f.W().State = c.transition == TTransition::Resume ? TPlayState::Paused : TPlayState::Playing;
+    f.W().Frozen = c.transition == TTransition::Resume;
+    f.W().ReplayPlaying = c.transition == TTransition::ReplayList || c.transition == TTransition::Ending;
     f.W().Transition = c.transition;
     f.W().ScrollStart = 1234;
     f.W().Update();
-    EXPECT_EQ(f.W().Transition, kTransitionNone);
+    EXPECT_EQ(f.W().Transition, TTransition::None);
     EXPECT_EQ(f.W().StageIndex, c.stageAfter);
     EXPECT_EQ(f.W().Frozen, c.frozen);
     if (c.loadAction) {
@@ -75,18 +75,18 @@ TEST(LoadActions, EachRunsItsSteps) {
   struct Case {
     uint8_t action, stage;
     int32_t netReplayIndex;
-    uint8_t transition;  // pending afterwards
+    TTransition transition;  // pending afterwards
     const char* added;
   };
   const Case cases[] = {
-      {kLoadStartStage, 0, -1, kTransitionStartStage, ""},
-      {kLoadStartStageNext, 3, -1, kTransitionStartStage, ""},
-      {kLoadTitle, kStageTitle, -1, kTransitionNone, "TTitle2"},
-      {kLoadReplayList, kStageTitle, -1, kTransitionNone, "TLocalReplayViewer"},
-      {kLoadReplayList, kStageTitle, 3, kTransitionNone, "TNetRankingReplayViewer"},
-      {kLoadOpening, kStageTitle, -1, kTransitionNone, "TMovieManager"},
-      {kLoadEnding, kStageEnding, -1, kTransitionNone, "TDemoManager"},
-      {kLoadRestart, 0, -1, kTransitionRestartStage, ""},
+      {kLoadStartStage, 0, -1, TTransition::StartStage, ""},
+      {kLoadStartStageNext, 3, -1, TTransition::StartStage, ""},
+      {kLoadTitle, kStageTitle, -1, TTransition::None, "TTitle2"},
+      {kLoadReplayList, kStageTitle, -1, TTransition::None, "TLocalReplayViewer"},
+      {kLoadReplayList, kStageTitle, 3, TTransition::None, "TNetRankingReplayViewer"},
+      {kLoadOpening, kStageTitle, -1, TTransition::None, "TMovieManager"},
+      {kLoadEnding, kStageEnding, -1, TTransition::None, "TDemoManager"},
+      {kLoadRestart, 0, -1, TTransition::RestartStage, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.action));
@@ -116,14 +116,14 @@ TEST(Transitions, RetryPutsTheStageBackToItsStartPosition) {
   f.W().TimeLeft = 5;
   f.W().RandomSeed = 99;
   f.W().DemoRunning = true;
-  f.W().Transition = kTransitionRetry;
+  f.W().Transition = TTransition::Retry;
   f.W().Update();
   EXPECT_EQ(f.W().Frame, 0);
   EXPECT_EQ(f.W().ScrollPos, 700);
   EXPECT_EQ(f.W().TimeLeft, 180000);
   EXPECT_EQ(f.W().RandomSeed, 1u);
   EXPECT_FALSE(f.W().DemoRunning);
-  EXPECT_EQ(f.W().State, kStateReady);
+  EXPECT_EQ(f.W().State, TPlayState::Ready);
   ASSERT_NE(f.W().PlayerObject(), nullptr);
 }
 
@@ -134,19 +134,19 @@ TEST(Loading, TheStageLoadsOnTheTenthUpdateAndItsDemoLeadsToTheCountdown) {
   EXPECT_EQ(CountLive(f.W(), "TLoadingScreen"), 1);
   f.Run(9);
   EXPECT_EQ(CountLive(f.W(), "TLoadingScreen"), 1);
-  EXPECT_EQ(f.W().State, kStateNoGame);
+  EXPECT_EQ(f.W().State, TPlayState::NoGame);
   f.Run(1);  // the tenth: load, start the stage (transition 1)
   EXPECT_EQ(CountLive(f.W(), "TLoadingScreen"), 0);
-  EXPECT_EQ(f.W().State, kStatePlaying);
+  EXPECT_EQ(f.W().State, TPlayState::Playing);
   ASSERT_NE(f.W().PlayerObject(), nullptr);
   EXPECT_EQ(f.W().PlayerObject()->X, 320);
   EXPECT_EQ(CountLive(f.W(), "TStage1StartingDemo"), 1);
   EXPECT_EQ(f.W().PlayerShieldMax, 6000);
   f.Run(1);  // the demo ends: retry reset and the countdown
-  EXPECT_EQ(f.W().State, kStateReady);
+  EXPECT_EQ(f.W().State, TPlayState::Ready);
   EXPECT_EQ(CountLive(f.W(), "TReady"), 1);
   EXPECT_FALSE(f.W().DemoRunning);
-  EXPECT_TRUE(f.RunUntil([&] { return f.W().State == kStatePlaying; }, 400));
+  EXPECT_TRUE(f.RunUntil([&] { return f.W().State == TPlayState::Playing; }, 400));
   EXPECT_EQ(CountLive(f.W(), "THPGauge2"), 1);
   EXPECT_EQ(CountLive(f.W(), "TFPSIndicator"), 1);
   EXPECT_EQ(CountLive(f.W(), "TPracticeTitle"), 0);
@@ -158,10 +158,10 @@ TEST(Loading, EveryStageIndexLoadsAndStartsWithoutData) {
     FlowWorld f;
     f.W().Difficulty = 3;
     f.W().StageChoice = stage;
-    f.W().Transition = kTransitionNextStage;
+    f.W().Transition = TTransition::NextStage;
     f.W().Update();
     ASSERT_EQ(f.W().StageIndex, stage);
-    EXPECT_TRUE(f.RunUntil([&] { return f.W().State == kStatePlaying && CountLive(f.W(), "TReady") == 0 &&
+    EXPECT_TRUE(f.RunUntil([&] { return f.W().State == TPlayState::Playing && CountLive(f.W(), "TReady") == 0 &&
                                         f.W().Frame > 0 && !f.W().DemoRunning; },
                            600));
     ASSERT_NE(f.W().PlayerObject(), nullptr);
@@ -180,7 +180,7 @@ TEST(Loading, TheTitleLoadsThroughTheOpeningMovieAndStartsASequenceGame) {
   f.W().ShipVariant = true;
   EXPECT_TRUE(f.RunUntil([&] { return f.W().StageIndex == 0; }, 10, true));
   EXPECT_EQ(f.W().Difficulty, 1);
-  EXPECT_TRUE(f.RunUntil([&] { return f.W().State == kStatePlaying && !f.W().DemoRunning; }, 600));
+  EXPECT_TRUE(f.RunUntil([&] { return f.W().State == TPlayState::Playing && !f.W().DemoRunning; }, 600));
   ASSERT_NE(f.W().PlayerObject(), nullptr);
   EXPECT_TRUE(IsClass(*f.W().PlayerObject(), "TJiki2"));
 }
@@ -190,9 +190,9 @@ TEST(Restart, SequenceRestartsFromEpisodeOneAndEpisodeModeRestartsTheStage) {
     FlowWorld f;
     Playing(f, 2, 1);
     f.W().GameScore = 5000;
-    f.W().Transition = kTransitionRestartSequence;
+    f.W().Transition = TTransition::RestartSequence;
     f.W().Update();
-    EXPECT_TRUE(f.RunUntil([&] { return f.W().State == kStateReady; }, 20));
+    EXPECT_TRUE(f.RunUntil([&] { return f.W().State == TPlayState::Ready; }, 20));
     EXPECT_EQ(f.W().StageIndex, 0);
     EXPECT_EQ(CountLive(f.W(), "TReady"), 1);
     EXPECT_EQ(CountLive(f.W(), "TStage1StartingDemo"), 0);
@@ -202,17 +202,17 @@ TEST(Restart, SequenceRestartsFromEpisodeOneAndEpisodeModeRestartsTheStage) {
   {  // Episode: transition 2 restarts the same stage with its demo jumped to the countdown
     FlowWorld f;
     Playing(f, 2, 3);
-    f.W().Transition = kTransitionRestartStage;
+    f.W().Transition = TTransition::RestartStage;
     f.W().Update();
     EXPECT_EQ(f.W().StageIndex, 2);
-    EXPECT_EQ(f.W().State, kStateReady);
+    EXPECT_EQ(f.W().State, TPlayState::Ready);
     EXPECT_EQ(CountLive(f.W(), "TStage3StartingDemo"), 1);
   }
   {  // a restart of episode 2 does not bring its sprite demo back
     FlowWorld f;
     Playing(f, 1, 3);
     EXPECT_EQ(CountLive(f.W(), "TDemoManager"), 1);
-    f.W().Transition = kTransitionRestartStage;
+    f.W().Transition = TTransition::RestartStage;
     f.W().Update();
     EXPECT_EQ(CountLive(f.W(), "TDemoManager"), 0);
     EXPECT_EQ(CountLive(f.W(), "TStage2StartingDemo"), 1);
@@ -226,25 +226,25 @@ TEST(StageEnd, ChoosesTheNextTransition) {
     int32_t difficulty;
     bool practice, replay, cleared;
     int32_t shield, mothership, time;
-    uint8_t transition;
+    TTransition transition;
     const char* added;
   };
   const Case cases[] = {
-      {"sequence", 0, 1, false, false, true, 100, 100, 100, kTransitionNextStage, ""},
-      {"sequence replay", 2, 1, false, true, true, 100, 100, 100, kTransitionNextStage, ""},
-      {"episode", 0, 3, false, false, true, 100, 100, 100, kTransitionTitle, ""},
-      {"episode replay", 0, 3, false, true, true, 100, 100, 100, kTransitionReplayList, ""},
-      {"practice", 3, 0, true, false, true, 100, 100, 100, kTransitionTitle, ""},
-      {"shield gone", 0, 1, false, false, false, 0, 100, 100, kTransitionTitle, ""},
-      {"shield gone, replay", 0, 1, false, true, false, 0, 100, 100, kTransitionReplayList, ""},
-      {"mothership gone", 2, 2, false, false, false, 100, 0, 100, kTransitionTitle, ""},
-      {"time up", 3, 0, false, false, false, 100, 100, 0, kTransitionTitle, ""},
-      {"episode 2 cleared", 1, 1, false, false, true, 100, 100, 100, kTransitionNone, "TSubmarineDemo"},
-      {"last episode, replay", 4, 1, false, true, true, 100, 100, 100, kTransitionReplayList, ""},
-      {"last episode cleared", 4, 1, false, false, true, 100, 100, 100, kTransitionNone, "TEndingStarter"},
-      {"last episode, practice", 4, 1, true, false, true, 100, 100, 100, kTransitionTitle, ""},
-      {"last episode lost", 4, 1, false, false, false, 0, 100, 100, kTransitionTitle, ""},
-      {"title", kStageTitle, 1, false, false, false, 100, 100, 100, kTransitionNone, ""},
+      {"sequence", 0, 1, false, false, true, 100, 100, 100, TTransition::NextStage, ""},
+      {"sequence replay", 2, 1, false, true, true, 100, 100, 100, TTransition::NextStage, ""},
+      {"episode", 0, 3, false, false, true, 100, 100, 100, TTransition::Title, ""},
+      {"episode replay", 0, 3, false, true, true, 100, 100, 100, TTransition::ReplayList, ""},
+      {"practice", 3, 0, true, false, true, 100, 100, 100, TTransition::Title, ""},
+      {"shield gone", 0, 1, false, false, false, 0, 100, 100, TTransition::Title, ""},
+      {"shield gone, replay", 0, 1, false, true, false, 0, 100, 100, TTransition::ReplayList, ""},
+      {"mothership gone", 2, 2, false, false, false, 100, 0, 100, TTransition::Title, ""},
+      {"time up", 3, 0, false, false, false, 100, 100, 0, TTransition::Title, ""},
+      {"episode 2 cleared", 1, 1, false, false, true, 100, 100, 100, TTransition::None, "TSubmarineDemo"},
+      {"last episode, replay", 4, 1, false, true, true, 100, 100, 100, TTransition::ReplayList, ""},
+      {"last episode cleared", 4, 1, false, false, true, 100, 100, 100, TTransition::None, "TEndingStarter"},
+      {"last episode, practice", 4, 1, true, false, true, 100, 100, 100, TTransition::Title, ""},
+      {"last episode lost", 4, 1, false, false, false, 0, 100, 100, TTransition::Title, ""},
+      {"title", kStageTitle, 1, false, false, false, 100, 100, 100, TTransition::None, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -264,7 +264,7 @@ TEST(StageEnd, ChoosesTheNextTransition) {
     if (*c.added) {
       EXPECT_EQ(CountLive(w, c.added), 1);
     }
-    if (!c.replay && (c.transition == kTransitionNextStage || c.transition == kTransitionTitle)) {
+    if (!c.replay && (c.transition == TTransition::NextStage || c.transition == TTransition::Title)) {
       EXPECT_FALSE(w.Frozen);
     }
   }
@@ -287,7 +287,7 @@ TEST(StageEnd, TheSubmarineSceneEndsWithTheStagesTransition) {
   f.W().StageCleared = true;
   f.W().SubmarineSkipped = true;  // the boss's defeat was skipped: no scene
   f.W().Services.Flow->StageEnd(f.W());
-  EXPECT_EQ(f.W().Transition, kTransitionNextStage);
+  EXPECT_EQ(f.W().Transition, TTransition::NextStage);
 }
 
 TEST(Loss, DuringAReplayReturnsToTheReplayList) {
@@ -296,7 +296,7 @@ TEST(Loss, DuringAReplayReturnsToTheReplayList) {
   f.W().ReplayPlaying = true;
   f.W().PlayerDown = true;
   f.W().Update();
-  EXPECT_EQ(f.W().State, kStateLost);
+  EXPECT_EQ(f.W().State, TPlayState::Lost);
   EXPECT_EQ(CountLive(f.W(), "TGameOver"), 1);
   EXPECT_TRUE(f.RunUntil([&] { return CountLive(f.W(), "TLocalReplayViewer") == 1; }, 300, true));
   EXPECT_EQ(f.W().StageIndex, kStageTitle);
@@ -307,15 +307,15 @@ TEST(Loss, ASequenceGameLostOnEpisodeOneEndsAtTheTitle) {
   FlowWorld f(true);
   ASSERT_TRUE(f.RunUntil([&] { return CountLive(f.W(), "TTitle2") == 1; }, 100));
   ASSERT_TRUE(f.RunUntil([&] { return f.W().StageIndex == 0; }, 10, true));
-  ASSERT_TRUE(f.RunUntil([&] { return f.W().State == kStatePlaying && !f.W().DemoRunning; }, 600));
+  ASSERT_TRUE(f.RunUntil([&] { return f.W().State == TPlayState::Playing && !f.W().DemoRunning; }, 600));
   f.Run(60);
-  EXPECT_EQ(f.W().State, kStatePlaying);
+  EXPECT_EQ(f.W().State, TPlayState::Playing);
   f.W().PlayerDown = true;
   f.Run(1);
-  EXPECT_EQ(f.W().State, kStateLost);
+  EXPECT_EQ(f.W().State, TPlayState::Lost);
   ASSERT_TRUE(f.RunUntil([&] { return CountLive(f.W(), "TTitle2") == 1; }, 600, true));
   EXPECT_EQ(f.W().StageIndex, kStageTitle);
-  EXPECT_EQ(f.W().State, kStateNoGame);
+  EXPECT_EQ(f.W().State, TPlayState::NoGame);
   EXPECT_FALSE(f.W().Frozen);
   EXPECT_EQ(f.W().PlayerObject(), nullptr);
 }
@@ -407,7 +407,7 @@ TEST(Values, StageResetClearsTheStageState) {
   EXPECT_FALSE(w.SubmarineSkipped);
   EXPECT_TRUE(w.AutoScroll);
   EXPECT_TRUE(w.Cheated);
-  EXPECT_EQ(w.State, kStateNoGame);
+  EXPECT_EQ(w.State, TPlayState::NoGame);
   EXPECT_EQ(CountLive(w, "TSky2"), 1);
   EXPECT_EQ(CountLive(w, "TCountDown"), 3);
 }
@@ -457,11 +457,11 @@ TEST(Replay, StageStartRecordsOrAppliesTheStageValues) {
 }
 
 TEST(Replay, MovingOnWhileWatchingUnpacksTheNextStagesInputs) {
-  for (uint8_t transition : {kTransitionNextStage, kTransitionRestartSequence}) {
+  for (TTransition transition : {TTransition::NextStage, TTransition::RestartSequence}) {
     FlowWorld f;
     Playing(f, 0, 1);
     TReplay& r = f.W().Replay;
-    const uint8_t next = transition == kTransitionNextStage ? 1 : 0;
+    const uint8_t next = transition == TTransition::NextStage ? 1 : 0;
     r.ClearAll();
     r.Horizontal[7] = 1;
     r.Button[0][9] = true;
@@ -502,7 +502,7 @@ TEST(Title, LoadingTheTitleClearsTheReplayAndPractice) {
   f.W().ReplayPlaying = true;
   f.W().Replay.StageValues[4] = 5;
   f.W().Replay.Horizontal[3] = 1;
-  f.W().Transition = kTransitionTitle;
+  f.W().Transition = TTransition::Title;
   ASSERT_TRUE(f.RunUntil([&] { return CountLive(f.W(), "TTitle2") == 1; }, 20));
   EXPECT_FALSE(f.W().Practice);
   EXPECT_FALSE(f.W().ReplayPlaying);
@@ -521,7 +521,7 @@ TEST(Sequence, EpisodesFollowEachOtherThenTheEndingLeadsToTheTitle) {
   for (uint8_t stage = 0; stage <= 4; ++stage) {
     SCOPED_TRACE(static_cast<int>(stage));
     // Past the opening demo and the countdown (each restarts the frame count).
-    ASSERT_TRUE(f.RunUntil([&] { return w.State == kStatePlaying && !w.DemoRunning && w.Frame > 30; }, 800));
+    ASSERT_TRUE(f.RunUntil([&] { return w.State == TPlayState::Playing && !w.DemoRunning && w.Frame > 30; }, 800));
     EXPECT_EQ(w.StageIndex, stage);
     EXPECT_EQ(w.ScriptIndex, kHardScripts[stage]);
     EXPECT_EQ(w.PlayerShieldMax, 5000);
@@ -532,11 +532,11 @@ TEST(Sequence, EpisodesFollowEachOtherThenTheEndingLeadsToTheTitle) {
     w.GameScore = 1000 * (stage + 1);
     w.MissileStock = 3;
     w.StageCleared = true;
-    w.State = kStateFinished;      // the result screen's
+    w.State = TPlayState::Finished;      // the result screen's
     w.Services.Flow->StageEnd(w);  // as the fade after the recovery screen does
   }
   EXPECT_EQ(CountLive(w, "TEndingStarter"), 1);
-  EXPECT_EQ(w.State, kStateFinished);
+  EXPECT_EQ(w.State, TPlayState::Finished);
   ASSERT_TRUE(f.RunUntil([&] { return w.StageIndex == kStageEnding; }, 300));
   EXPECT_TRUE(f.RunUntil([&] { return CountLive(w, "TTitle2") == 1; }, 100));
   EXPECT_EQ(w.StageIndex, kStageTitle);

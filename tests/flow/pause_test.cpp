@@ -12,7 +12,7 @@ namespace {
 // Pauses a game in play with the pause key (A) and lets it go; returns the update count at
 // which the pause screen and its blur were added.
 int PauseByKey(Fixture& f) {
-  f.W().State = kStatePlaying;
+  f.W().State = TPlayState::Playing;
   f.Keys.Set(Key::A, true);
   f.Update();
   const int pausedAt = f.C.Updates;
@@ -31,7 +31,7 @@ TEST(PauseScreen, PauseKeyResumesOnlyWhenTheBlurHasFadedOut) {
     SCOPED_TRACE(c.CloseAt);
     Fixture f;
     const int pausedAt = PauseByKey(f);
-    ASSERT_EQ(f.TransitionsDone(), std::vector<int>{kTransitionPause});
+    ASSERT_EQ(f.TransitionsDone(), std::vector<TTransition>{TTransition::Pause});
     ASSERT_EQ(f.Find<TPause2>().size(), 1u);
     TBlur* blur = f.Find<TBlur>().at(0);
     const ObjectHandle handle = blur->Handle();
@@ -44,16 +44,16 @@ TEST(PauseScreen, PauseKeyResumesOnlyWhenTheBlurHasFadedOut) {
     f.Keys.Set(Key::A, true);  // held on through the fade-out
     step();
     EXPECT_TRUE(f.Find<TPause2>().empty());
-    EXPECT_EQ(f.W().State, kStatePaused);
+    EXPECT_EQ(f.W().State, TPlayState::Paused);
     while (f.C.Transitions.size() < 2 && f.C.Updates < pausedAt + 200) step();
     EXPECT_EQ(alphaAt32, 248);
-    ASSERT_EQ(f.TransitionsDone(), (std::vector<int>{kTransitionPause, kTransitionResume}));
+    ASSERT_EQ(f.TransitionsDone(), (std::vector<TTransition>{TTransition::Pause, TTransition::Resume}));
     EXPECT_EQ(f.C.Transitions[1].Update - pausedAt, c.ExpectResumeAt);
     auto* b = f.W().ResolveAs<TBlur>(handle);
     ASSERT_NE(b, nullptr);  // dead, removed in the next update
     EXPECT_TRUE(b->Dead);
     EXPECT_EQ(b->Alpha, 0);
-    EXPECT_EQ(f.W().State, kStatePlaying);
+    EXPECT_EQ(f.W().State, TPlayState::Playing);
     EXPECT_FALSE(f.W().Frozen);
     // The pause key still held after resuming does not pause again; a new press does.
     f.Update(3);
@@ -62,13 +62,13 @@ TEST(PauseScreen, PauseKeyResumesOnlyWhenTheBlurHasFadedOut) {
     f.Update();
     f.Keys.Set(Key::A, true);
     f.Update();
-    EXPECT_EQ(f.TransitionsDone(), (std::vector<int>{kTransitionPause, kTransitionResume, kTransitionPause}));
+    EXPECT_EQ(f.TransitionsDone(), (std::vector<TTransition>{TTransition::Pause, TTransition::Resume, TTransition::Pause}));
   }
 }
 
 TEST(PauseScreen, IgnoresInputForItsFirstFourUpdates) {
   Fixture f;
-  f.W().State = kStatePaused;
+  f.W().State = TPlayState::Paused;
   f.W().Frozen = true;
   f.Add<TPause2>("TPause2");
   f.Keys.Set(Key::Z, true);
@@ -80,7 +80,7 @@ TEST(PauseScreen, IgnoresInputForItsFirstFourUpdates) {
 
 TEST(PauseScreen, TakesNoInputWhileTheWindowIsInactive) {
   Fixture f;
-  f.W().State = kStatePaused;
+  f.W().State = TPlayState::Paused;
   f.W().Frozen = true;
   f.Add<TPause2>("TPause2");
   f.Update(5);
@@ -100,23 +100,23 @@ TEST(PauseScreen, MenuItemsSetTheTransition) {
     int Downs;  // cursor moves from "continue"
     int32_t Difficulty;
     bool Demo, Replay;
-    int Expect;
+    TTransition Expect;
     int MusicStops;
   };
   const Case cases[] = {
-      {"restart in a Sequence game starts again from episode 1", 1, 0, false, false, kTransitionRestartSequence, 1},
-      {"restart in Episode mode restarts the episode", 1, 3, false, false, kTransitionRestartStage, 0},
-      {"restart during a demo restarts the stage", 1, 1, true, false, kTransitionRestartStage, 0},
-      {"restart of a watched Sequence replay", 1, 2, false, true, kTransitionRestartSequence, 1},
-      {"title", 2, 0, false, false, kTransitionTitle, 1},
-      {"back to the replay list while watching", 2, 0, false, true, kTransitionReplayList, 1},
-      {"up from continue wraps to the last item", -1, 3, false, true, kTransitionReplayList, 1},
+      {"restart in a Sequence game starts again from episode 1", 1, 0, false, false, TTransition::RestartSequence, 1},
+      {"restart in Episode mode restarts the episode", 1, 3, false, false, TTransition::RestartStage, 0},
+      {"restart during a demo restarts the stage", 1, 1, true, false, TTransition::RestartStage, 0},
+      {"restart of a watched Sequence replay", 1, 2, false, true, TTransition::RestartSequence, 1},
+      {"title", 2, 0, false, false, TTransition::Title, 1},
+      {"back to the replay list while watching", 2, 0, false, true, TTransition::ReplayList, 1},
+      {"up from continue wraps to the last item", -1, 3, false, true, TTransition::ReplayList, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
     Fixture f;
     TOBJList& w = f.W();
-    w.State = kStatePaused;
+    w.State = TPlayState::Paused;
     w.Frozen = true;
     w.Difficulty = c.Difficulty;
     w.DemoRunning = c.Demo;
@@ -128,11 +128,11 @@ TEST(PauseScreen, MenuItemsSetTheTransition) {
     EXPECT_EQ(f.Find<TPause2>().at(0)->Cursor, c.Downs < 0 ? 2 : c.Downs);
     f.Tap(Key::Z);
     EXPECT_TRUE(f.Find<TPause2>().empty());
-    EXPECT_EQ(f.TransitionsDone(), std::vector<int>{c.Expect});
+    EXPECT_EQ(f.TransitionsDone(), std::vector<TTransition>{c.Expect});
     EXPECT_EQ(f.C.MusicStops, c.MusicStops);
     EXPECT_EQ(f.C.Sounds.back(), (std::pair<int32_t, int32_t>{29, 1}));
     // The recording is cleared on a restart of one's own game, kept while watching one.
-    const bool restart = c.Expect == kTransitionRestartSequence || c.Expect == kTransitionRestartStage;
+    const bool restart = c.Expect == TTransition::RestartSequence || c.Expect == TTransition::RestartStage;
     EXPECT_EQ(w.Replay.StageValues[3], restart && !c.Replay ? 0 : 1234);
     EXPECT_EQ(w.ReplayPlaying, c.Replay);
   }
@@ -147,7 +147,7 @@ TEST(PauseScreen, HeldDirectionRepeatsEveryFiveUpdatesAfterThirty) {
   for (const Case c : {Case{1, 1}, Case{30, 1}, Case{34, 1}, Case{35, 2}, Case{44, 3}, Case{45, 4}}) {
     SCOPED_TRACE(c.Held);
     Fixture f;
-    f.W().State = kStatePaused;
+    f.W().State = TPlayState::Paused;
     f.W().Frozen = true;
     f.Add<TPause2>("TPause2");
     f.Update(5);

@@ -52,7 +52,7 @@ TEST(Result, Bonuses) {
 TEST(Result, AddsTheBonusAndRecordsTheStage) {
   Fixture f;
   TOBJList& w = f.W();
-  w.State = kStatePlaying;
+  w.State = TPlayState::Playing;
   w.StageIndex = 2;
   w.Difficulty = 0;
   w.GameScore = 123456;
@@ -64,7 +64,7 @@ TEST(Result, AddsTheBonusAndRecordsTheStage) {
   const int32_t total = 400000 + 900000 + 1000000 + 1000000 + 35000;
   EXPECT_EQ(r->Bonus.Total, total);
   EXPECT_EQ(w.GameScore, 123456 + total);
-  EXPECT_EQ(w.State, kStateFinished);
+  EXPECT_EQ(w.State, TPlayState::Finished);
   EXPECT_TRUE(w.NoResult);
   EXPECT_EQ(w.SequenceTime, 80000);
   const TResultBlock& rb = w.ResultBlock;
@@ -242,7 +242,7 @@ TEST(Recover, SpendsAtMost16666PointsPerUpdate) {
   w.PlayerShield = 0;
   auto* r = f.Add<TRecover>("TRecover");
   EXPECT_TRUE(w.Recovering);
-  EXPECT_EQ(w.State, kStateFinished);
+  EXPECT_EQ(w.State, TPlayState::Finished);
   f.Update(12);  // 199992 points: one short of the first step
   EXPECT_EQ(r->Pool, 1000000 - 12 * 16666);
   EXPECT_EQ(w.PlayerShield, 0);

@@ -26,7 +26,7 @@ struct ShipWorld {
     TWorldOptions o = TestWorldOptions();
     World = std::make_unique<TOBJList>(std::move(o));
     TOBJList& w = *World;
-    w.State = kStatePlaying;
+    w.State = TPlayState::Playing;
     w.StageIndex = stage;
     w.Difficulty = difficulty;
     w.Frame = 0;

@@ -22,7 +22,7 @@ struct AllyWorld {
   AllyWorld() {
     TWorldOptions o = TestWorldOptions();
     World = std::make_unique<TOBJList>(std::move(o));
-    W().State = kStatePlaying;
+    W().State = TPlayState::Playing;
     W().StageIndex = 0;
     W().Frame = 0;
   }
@@ -462,7 +462,7 @@ TEST(Mothership, InfiniteSettingKeepsTheGaugeFullOutsideReplays) {
     s.W().Update();  // the three escape
     s.W().Update();
     EXPECT_EQ(s.W().MothershipShield, c.want);
-    EXPECT_EQ(s.W().State, kStatePlaying);
+    EXPECT_EQ(s.W().State, TPlayState::Playing);
   }
 }
 
@@ -478,7 +478,7 @@ TEST(Mothership, GameIsLostAtZero) {
     s.Make<EscapingProbe>(c.penalty);
     s.W().Update();
     s.W().Update();
-    EXPECT_EQ(s.W().State == kStateLost, c.lost);
+    EXPECT_EQ(s.W().State == TPlayState::Lost, c.lost);
     EXPECT_EQ(s.W().MothershipShield, 8000 - c.penalty) << "penalties may take it below zero";
   }
 }

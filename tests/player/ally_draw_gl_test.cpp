@@ -29,7 +29,7 @@ TEST(AllyDrawGl, WingmenFlyBesideThePlayer) {
     o.Services.Sprites = std::move(d.Sprites);
     o.Services.FrameDevice = std::move(d.FrameDevice);
     TOBJList w(std::move(o));
-    w.State = kStatePlaying;
+    w.State = TPlayState::Playing;
     w.StageIndex = 0;
     auto player = std::make_unique<TJiki>(w, 220, 250);
     TJiki* p = player.get();

@@ -43,7 +43,7 @@ TEST(RifleShip, ShotsNeedThePlayingStateAndFireAllowed) {
     if (variant == 0) s.W().FireAllowed = false;
     s.Run(12);
     if (variant == 1) {
-      s.W().State = kStateReady;
+      s.W().State = TPlayState::Ready;
       const int32_t before = ship->LastShotFrame;
       s.Run(12);
       EXPECT_EQ(ship->LastShotFrame, before);
@@ -227,7 +227,7 @@ TEST(RifleShip, DestructionRunsItsEffectsOnceAndSignalsTheWorld) {
   TJiki* ship = s.MakeShip<TJiki>();
   s.Run(1);
   s.W().PlayerShield = 0;
-  s.W().State = kStateReady;  // keep the world's game-over handling out of the count
+  s.W().State = TPlayState::Ready;  // keep the world's game-over handling out of the count
   s.Run(1);
   EXPECT_TRUE(ship->Dead);
   EXPECT_TRUE(s.W().PlayerDown);

@@ -25,7 +25,7 @@ struct Recorded {
   std::vector<Glyph> Glyphs;
   std::vector<int32_t> LockMarkers;
   std::vector<uint16_t> LayerMarkers;
-  std::vector<int> Transitions;
+  std::vector<TTransition> Transitions;
 };
 
 class RecSprites : public ISpriteManager {
@@ -75,7 +75,7 @@ class RecFlow : public IGameFlow {
   void BeginLoading(TOBJList&, uint8_t, uint8_t) override {}
   void PerformTransition(TOBJList& w) override {
     r_.Transitions.push_back(w.Transition);
-    w.Transition = kTransitionNone;
+    w.Transition = TTransition::None;
   }
 
  private:

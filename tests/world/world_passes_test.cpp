@@ -390,7 +390,7 @@ TEST(WorldPlaying, TimerWarningAndClamp) {
   sound->World = f.World.get();
   f.W().Services.Sound = std::move(bank);
   f.W().Settings.SoundOn = true;
-  f.W().State = kStatePlaying;
+  f.W().State = TPlayState::Playing;
   f.W().TimeLeft = 10017 + 17 * 5;
   for (int i = 0; i < 5; ++i) f.W().Update();
   EXPECT_EQ(f.W().TimeLeft, 10017);
@@ -409,18 +409,18 @@ TEST(WorldPlaying, TimerWarningAndClamp) {
 
 TEST(WorldPlaying, PauseInputRequestsThePauseOncePerPress) {
   Fixture f;
-  f.W().State = kStatePlaying;
+  f.W().State = TPlayState::Playing;
   for (bool held : {true, true, true, false, true}) {
     f.Keys.Set(plat::input::Key::A, held);
     f.W().Update();
   }
-  EXPECT_EQ(f.Rec.Transitions, (std::vector<int>{kTransitionPause, kTransitionPause}));
+  EXPECT_EQ(f.Rec.Transitions, (std::vector<TTransition>{TTransition::Pause, TTransition::Pause}));
 }
 
 TEST(WorldPlaying, ReplaySpeedKeysOnlyWhileWatching) {
   for (bool watching : {false, true}) {
     Fixture f;
-    f.W().State = kStatePlaying;
+    f.W().State = TPlayState::Playing;
     f.W().ReplayPlaying = watching;
     f.Keys.Set(plat::input::Key::Z, true);
     f.W().Update();
@@ -434,7 +434,7 @@ TEST(WorldPlaying, ReplaySpeedKeysOnlyWhileWatching) {
 
 TEST(WorldPlaying, ScoreDisplayHidesAfterThirtyUpdatesHighUp) {
   Fixture f;
-  f.W().State = kStatePlaying;
+  f.W().State = TPlayState::Playing;
   f.W().PlayerY = 100;
   int shownFor = 0;
   while (!f.W().ScoreHidden && shownFor < 100) {
@@ -462,7 +462,7 @@ TEST(WorldPlaying, AutoScrollFollowsTheBoostState) {
   auto ship = std::make_unique<Ship>();
   Ship* s = ship.get();
   f.W().Services.Ship = std::move(ship);
-  f.W().State = kStatePlaying;
+  f.W().State = TPlayState::Playing;
   f.W().AutoScroll = true;
   for (int i = 0; i < 200; ++i) f.W().Update();
   EXPECT_EQ(f.W().ScrollSpeed, 11);
@@ -474,7 +474,7 @@ TEST(WorldPlaying, AutoScrollFollowsTheBoostState) {
 TEST(WorldReplay, FrameSkipMarksStayInsideTheRecording) {
   for (int32_t frame : {11998, 11999, 12000, 15000}) {
     Fixture f;
-    f.W().State = kStatePlaying;
+    f.W().State = TPlayState::Playing;
     f.W().Frame = frame;
     f.W().MarkFrameSkipped();
     f.W().Update();

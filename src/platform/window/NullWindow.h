@@ -15,6 +15,10 @@ class NullWindow final : public Window {
   bool PollEvent(WindowEvent& ev) override;
   bool IsActive() const override { return active_; }
   void SetWindowMode(int width, int height) override;
+  void LargestWindowSize(int& width, int& height) override {
+    width = desktopW_;
+    height = desktopH_;
+  }
   bool SetFullScreen(int width, int height) override;
   bool IsFullScreen() const override { return fullScreen_; }
   bool IsModeSupported(int width, int height) const override;

@@ -3,11 +3,17 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
+
 namespace plat {
 namespace {
 
-bool MapKey(SDL_Keycode key, WindowKey& out) {
-  switch (key) {
+bool MapKey(const SDL_Keysym& key, WindowKey& out) {
+  if ((key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER) && (key.mod & KMOD_ALT) != 0) {
+    out = WindowKey::AltEnter;
+    return true;
+  }
+  switch (key.sym) {
     case SDLK_ESCAPE: out = WindowKey::Escape; return true;
     case SDLK_b: out = WindowKey::B; return true;
     case SDLK_f: out = WindowKey::F; return true;
@@ -37,7 +43,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(const std::string& title, std::stri
   }
   SetGlAttributes();
   SDL_Window* w = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640, 480,
-                                   SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+                                   SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
   if (!w) {
     error = std::string("window creation failed: ") + SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -51,6 +57,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(const std::string& title, std::stri
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
   }
+  SDL_SetWindowMinimumSize(w, 320, 240);
   // The main loop paces itself; presenting never waits for the retrace unless asked to.
   SDL_GL_SetSwapInterval(0);
   SDL_DisableScreenSaver();
@@ -72,7 +79,7 @@ bool SdlWindow::PollEvent(WindowEvent& ev) {
         ev.type = WindowEvent::Type::Quit;
         return true;
       case SDL_KEYDOWN:
-        if (e.key.repeat == 0 && MapKey(e.key.keysym.sym, ev.key)) {
+        if (e.key.repeat == 0 && MapKey(e.key.keysym, ev.key)) {
           ev.type = WindowEvent::Type::Key;
           return true;
         }
@@ -80,7 +87,15 @@ bool SdlWindow::PollEvent(WindowEvent& ev) {
       case SDL_WINDOWEVENT:
         switch (e.window.event) {
           case SDL_WINDOWEVENT_CLOSE: ev.type = WindowEvent::Type::Quit; return true;
-          case SDL_WINDOWEVENT_SIZE_CHANGED: ev.type = WindowEvent::Type::Resized; return true;
+          case SDL_WINDOWEVENT_SIZE_CHANGED:
+            if (shown_ && !fullScreen_) {  // kept for the next time this back buffer is windowed
+              playerW_ = e.window.data1;
+              playerH_ = e.window.data2;
+              playerForW_ = width_;
+              playerForH_ = height_;
+            }
+            ev.type = WindowEvent::Type::Resized;
+            return true;
           case SDL_WINDOWEVENT_FOCUS_GAINED: ev.type = WindowEvent::Type::FocusGained; return true;
           case SDL_WINDOWEVENT_FOCUS_LOST: ev.type = WindowEvent::Type::FocusLost; return true;
           default: break;
@@ -100,26 +115,112 @@ int SdlWindow::DisplayIndex() const {
   return i < 0 ? 0 : i;
 }
 
+void SdlWindow::Show() {
+  if (shown_) return;
+  SDL_ShowWindow(window_);
+  shown_ = true;
+  // A window manager tells the size of its frame a moment after the window appears; the
+  // window's size and place depend on it, so wait for it a little (once).
+  if (!x11_.Active() || x11_.NoWindowManager()) return;
+  int t = 0, l = 0, b = 0, r = 0;
+  for (int waited = 0; waited < 250; waited += 5) {
+    SDL_PumpEvents();
+    if (SDL_GetWindowBordersSize(window_, &t, &l, &b, &r) == 0 && t + l + b + r > 0) return;
+    SDL_Delay(5);
+  }
+}
+
+void SdlWindow::LeaveFullScreen() {
+  if (coveringDisplay_) {
+    SDL_SetWindowBordered(window_, SDL_TRUE);
+    SDL_SetWindowPosition(window_, windowedX_, windowedY_);
+    coveringDisplay_ = false;
+  } else if (fullScreen_) {
+    SDL_SetWindowFullscreen(window_, 0);
+  }
+  fullScreen_ = false;
+}
+
+// The frame the window manager puts around the client area. Known only once a framed window
+// is on screen; a full-screen window has none, so the last framed figures are kept.
+void SdlWindow::FrameSize(int& top, int& left, int& bottom, int& right) {
+  int t = 0, l = 0, b = 0, r = 0;
+  if (shown_ && !fullScreen_ && SDL_GetWindowBordersSize(window_, &t, &l, &b, &r) == 0 && t + l + b + r > 0) {
+    frame_[0] = t;
+    frame_[1] = l;
+    frame_[2] = b;
+    frame_[3] = r;
+  }
+  top = frame_[0];
+  left = frame_[1];
+  bottom = frame_[2];
+  right = frame_[3];
+}
+
+SDL_Rect SdlWindow::UsableBounds() const {
+  SDL_Rect u{0, 0, 0, 0};
+  if (SDL_GetDisplayUsableBounds(DisplayIndex(), &u) == 0 && u.w > 0 && u.h > 0) return u;
+  if (SDL_GetDisplayBounds(DisplayIndex(), &u) == 0 && u.w > 0 && u.h > 0) return u;
+  return SDL_Rect{0, 0, 1 << 15, 1 << 15};  // nothing known: no limit
+}
+
+void SdlWindow::LargestWindowSize(int& width, int& height) {
+  Show();
+  int t, l, b, r;
+  FrameSize(t, l, b, r);
+  const SDL_Rect u = UsableBounds();
+  width = u.w - l - r;
+  height = u.h - t - b;
+}
+
+// Sizes the client area and keeps the window where it is when the whole of it (frame
+// included) stays on the usable area; the first time, or when it would not, centres it there.
+void SdlWindow::Place(int width, int height) {
+  int t, l, b, r;
+  FrameSize(t, l, b, r);
+  const SDL_Rect u = UsableBounds();
+  SDL_SetWindowSize(window_, width, height);
+  int x = 0, y = 0;
+  SDL_GetWindowPosition(window_, &x, &y);
+  const bool onScreen = x - l >= u.x && y - t >= u.y && x + width + r <= u.x + u.w && y + height + b <= u.y + u.h;
+  if (!placed_ || !onScreen) {
+    x = u.x + l + std::max(0, (u.w - (width + l + r)) / 2);
+    y = u.y + t + std::max(0, (u.h - (height + t + b)) / 2);
+    SDL_SetWindowPosition(window_, x, y);
+  }
+  placed_ = true;
+}
+
 void SdlWindow::SetWindowMode(int width, int height) {
+  LeaveFullScreen();
+  Show();
   width_ = width;
   height_ = height;
-  if (fullScreen_) SDL_SetWindowFullscreen(window_, 0);
-  fullScreen_ = false;
-  SDL_SetWindowSize(window_, width, height);
-  if (!shown_) {
-    SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
-    SDL_ShowWindow(window_);
-    shown_ = true;
-  }
+  const bool playerSize = playerW_ > 0 && playerH_ > 0 && playerForW_ == width && playerForH_ == height;
+  Place(playerSize ? playerW_ : width, playerSize ? playerH_ : height);
 }
 
 bool SdlWindow::SetFullScreen(int width, int height) {
   if (!IsModeSupported(width, height)) return false;
-  if (!shown_) {
-    SDL_ShowWindow(window_);
-    shown_ = true;
+  Show();
+  if (x11_.NoWindowManager()) {
+    // Nobody would carry out a full-screen request (SDL would go on reporting the display's
+    // size for a window that stays as it was): cover the display with a borderless window.
+    if (!coveringDisplay_) {
+      SDL_Rect d;
+      if (SDL_GetDisplayBounds(DisplayIndex(), &d) != 0) return false;
+      if (fullScreen_) SDL_SetWindowFullscreen(window_, 0);
+      else SDL_GetWindowPosition(window_, &windowedX_, &windowedY_);
+      SDL_SetWindowBordered(window_, SDL_FALSE);
+      SDL_SetWindowPosition(window_, d.x, d.y);
+      SDL_SetWindowSize(window_, d.w, d.h);
+      SDL_RaiseWindow(window_);
+      coveringDisplay_ = true;
+    }
+  } else {
+    if (coveringDisplay_) LeaveFullScreen();
+    if (SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) return false;
   }
-  if (SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) return false;
   width_ = width;
   height_ = height;
   fullScreen_ = true;
@@ -149,7 +250,12 @@ void SdlWindow::ShowCursor(bool show) { SDL_ShowCursor(show ? SDL_ENABLE : SDL_D
 
 void SdlWindow::SwapBuffers() { SDL_GL_SwapWindow(window_); }
 
-void SdlWindow::DrawableSize(int& width, int& height) const { SDL_GL_GetDrawableSize(window_, &width, &height); }
+// Asked of the X server where there is one: SDL goes by the sizes it asked for, which a bare
+// X server does not always grant.
+void SdlWindow::DrawableSize(int& width, int& height) const {
+  if (x11_.WindowSize(width, height)) return;
+  SDL_GL_GetDrawableSize(window_, &width, &height);
+}
 
 bool SdlWindow::SetSwapInterval(int interval) { return SDL_GL_SetSwapInterval(interval) == 0; }
 

@@ -1,13 +1,13 @@
 #pragma once
 // The game window: client size, window or desktop full screen, focus, cursor, the few keys
-// the window itself handles, and the OpenGL surface it presents. SdlWindow is the real one,
+// the window itself handles (Alt+Enter among them), and the OpenGL surface it presents. SdlWindow is the real one,
 // NullWindow stands in for headless runs and tests.
 #include <cstdint>
 
 namespace plat {
 
 // Keys the window reports as events (everything else is polled by the input layer).
-enum class WindowKey { Escape, B, F, P };
+enum class WindowKey { Escape, B, F, P, AltEnter };
 
 struct WindowEvent {
   enum class Type { Quit, Key, Resized, FocusGained, FocusLost };
@@ -47,8 +47,13 @@ class Window {
   // The window has input focus.
   virtual bool IsActive() const = 0;
 
-  // Windowed with the given client size (the window becomes visible).
+  // Windowed with a back buffer of width x height (the window becomes visible). The window
+  // opens at that client size, or at the size the player last gave it for this back-buffer
+  // size; the player may resize it, and the picture is scaled into it at 4:3 with bars.
   virtual void SetWindowMode(int width, int height) = 0;
+  // The largest client size a window can open at on its display: the usable area (without
+  // panels and docks) less the window frame.
+  virtual void LargestWindowSize(int& width, int& height) = 0;
   // Desktop full screen; the game's back buffer keeps width x height and is scaled at 4:3.
   virtual bool SetFullScreen(int width, int height) = 0;
   virtual bool IsFullScreen() const = 0;
@@ -64,6 +69,7 @@ class Window {
 
   // OpenGL surface: the window's context is current after creation.
   virtual void SwapBuffers() = 0;
+  // The size of the surface as it is on screen, which may differ from the size asked for.
   virtual void DrawableSize(int& width, int& height) const = 0;
   virtual bool SetSwapInterval(int interval) = 0;
   // Clears the whole surface to a colour 0xAARRGGBB and presents it.

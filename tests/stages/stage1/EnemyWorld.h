@@ -35,7 +35,7 @@ struct EnemyWorld {
     TWorldOptions o = TestWorldOptions();
     World = std::make_unique<TOBJList>(std::move(o));
     TOBJList& w = *World;
-    w.State = kStatePlaying;
+    w.State = TPlayState::Playing;
     w.StageIndex = 0;
     w.Difficulty = difficulty;
     w.Frame = 0;
