@@ -27,7 +27,7 @@ struct EffectWorld {
   std::unique_ptr<TOBJList> World = std::make_unique<TOBJList>(TestWorldOptions());
   explicit EffectWorld(int32_t level = 2) {
     W().Settings.EffectLevel = level;
-    W().State = kStatePlaying;
+    W().State = TPlayState::Playing;
     for (bool& f : W().LockFree) f = true;
     ResetDrawCounters();
   }
