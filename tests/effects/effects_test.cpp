@@ -12,6 +12,7 @@
 
 #include "SandboxFlow.h"
 #include "effects/EffectBase.h"
+#include "effects/Portraits.h"
 #include "effects/ScreenBoxes.h"
 #include "effects/VaporTrail.h"
 #include "gfx/Sprite.h"
@@ -294,6 +295,22 @@ TEST(Effects, WeakPointMarkEndsQuietlyWithItsOwner) {
   owner->Kill();
   e.Step();
   EXPECT_EQ(e.W().Resolve(mark), nullptr);
+}
+
+TEST(Effects, PortraitSlidesInWhenShownAndOutWhenHidden) {
+  EffectWorld e;
+  auto* p = dynamic_cast<TBustShot*>(SpawnObject(e.W(), "TBustShot", {1}));
+  ASSERT_NE(p, nullptr);
+  e.Step();
+  EXPECT_FALSE(p->Joints[0]->Sprite().Visible);
+  p->Show(true);
+  for (int u = 0; u < 60; ++u) e.Step();
+  EXPECT_EQ(p->X, TBustShot::kShownX);
+  EXPECT_EQ(p->Joints[0]->Sprite().GetColorComponent(0), 255);
+  p->Show(false);
+  for (int u = 0; u < 60; ++u) e.Step();
+  EXPECT_EQ(p->X, TBustShot::kHiddenX);
+  EXPECT_FALSE(p->Joints[0]->Sprite().Visible);
 }
 
 TEST(Effects, VapourChainsJoinTheFedPointsWhileOnAndBreakWhenOff) {
