@@ -1,6 +1,7 @@
 #pragma once
 // Where every effect picture lies on the shared effect sheets ("Effects1.bmp", "Effects2.bmp",
-// "Effects4.bmp", "Effects5.bmp", "Effects9.bmp") and on the stages' warp sheet "warp.bmp".
+// "Effects4.bmp", "Effects5.bmp", "Effects9.bmp"), on the stages' warp sheet "warp.bmp" and on
+// the weapon portraits.
 // The effect objects cut their sprites from these rectangles and vl-art paints the sheets into
 // the same rectangles. The shot cells of "Effects1.bmp" (x 176..207, y 0..15) and the enemy fire
 // of "Effects10.bmp" are laid out with the ship rigs; the menu-item pieces of "Effects9.bmp"
@@ -90,6 +91,10 @@ inline constexpr SheetRect kEyeLight{64, 224, 96, 256};        // additive: a fo
 inline constexpr SheetRect kLightCircle{96, 224, 128, 256};    // additive: a thin bright circle
 inline constexpr SheetRect kChargeParticle{128, 224, 160, 256};  // additive: a small hot mote
 inline constexpr SheetRect kGlowParticle{160, 224, 192, 256};  // additive: a soft mote
+
+// ---- "BShot_rifle.bmp", "BShot_blade.bmp" (and their "_bump" maps) ----
+// The weapon portrait under the name plate (128, 1)-(511, 79), drawn 480 x 448.
+inline constexpr SheetRect kPortrait{0, 80, 480, 512};
 
 // ---- "warp.bmp" (the stages' warp slot), additive ----
 inline constexpr SheetRect kWarpBeam{0, 0, 256, 64};       // a streak bright in the middle, fading to both ends

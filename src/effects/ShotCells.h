@@ -12,6 +12,9 @@ struct Rect {
   int16_t x, y, w, h;
 };
 
+// "jiki.bmp", below the ship's two colourings: the rifle's muzzle flash (blend 2, points +x).
+inline constexpr Rect kShotFire{0, 256, 24, 48};
+
 // "Effects1.bmp": the rifle shot (drawn stretched 7x along its direction) and the harmless
 // look-alike shot.
 inline constexpr Rect kShot{176, 0, 16, 16};

@@ -192,7 +192,7 @@ inline constexpr Joint kBlade[kBladeJoints] = {
 };
 
 // Effect cells on "jiki.bmp", below the two colourings.
-inline constexpr Rect kShotFire{0, 256, 24, 48};        // muzzle flash, blend 2, points +x
+using shotcells::kShotFire;                             // muzzle flash (the flash object cuts it too)
 inline constexpr Rect kMissileBody{24, 256, 32, 32};    // missile, nose towards +x
 inline constexpr Rect kMissileGlow{56, 256, 20, 20};    // exhaust glow, additive
 inline constexpr Rect kSmokePuff{76, 256, 32, 32};      // grey puff, tinted by stage

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "BulletWorld.h"
@@ -70,12 +72,16 @@ TEST(Contact, GrazeThenBodyHitForEveryKindOfFire) {
     TOBJ* b = c.make(s, static_cast<float>(s.Ship->X), static_cast<float>(s.Ship->Y));
     const ObjectHandle h = b->Handle();
     // Two updates: a bullet made outside an update is tested at once, the eraser part lands on
-    // the ship in its first update. An explosion made in one update is listed until the next.
-    int explosions = 0;
+    // the ship in its first update. Each explosion is counted once however long it lasts.
+    std::set<std::pair<uint32_t, uint32_t>> explosionsSeen;
     for (int i = 0; i < 2; ++i) {
       s.Run(1);
-      explosions += s.CountListed("TExpSS");
+      for (int32_t k = 0; k < s.W().Count(); ++k) {
+        const TOBJ* o = s.W().Item(k);
+        if (o->Name == "TExpSS") explosionsSeen.insert({o->Handle().Slot, o->Handle().Generation});
+      }
     }
+    const int explosions = static_cast<int>(explosionsSeen.size());
     EXPECT_EQ(s.W().GameScore - score, 500);
     EXPECT_EQ(shield - s.W().PlayerShield, c.damage);
     EXPECT_EQ(s.Alive(h), c.survives);

@@ -357,17 +357,27 @@ Timeline RunFriend2(AllyWorld& s, TFriend2* f2, int updates, int killVictimAt = 
   Timeline t;
   const ObjectHandle h = f2->Handle();
   int32_t step = f2->Step;
+  // An explosion counts in the update it appears, however long it lasts.
+  std::set<std::pair<uint32_t, uint32_t>> seen;
+  const auto newExplosion = [&] {
+    bool any = false;
+    for (int32_t k = 0; k < s.W().Count(); ++k) {
+      const TOBJ* o = s.W().Item(k);
+      if (o->Name == "TExplarge") any |= seen.insert({o->Handle().Slot, o->Handle().Generation}).second;
+    }
+    return any;
+  };
   for (int n = 0; n < updates; ++n) {
     if (n == killVictimAt) {
       if (TOBJ* v = s.W().Resolve(f2->Victim)) v->Kill();
-      if (s.Count("TExplarge") > 0) t.explosions.push_back(n);
+      if (newExplosion()) t.explosions.push_back(n);
     }
     const bool alive = s.W().ResolveLive(h) != nullptr;
     s.W().Update();
     if (alive && s.W().Resolve(h) && f2->Step != step) t.steps.push_back({n, step = f2->Step});
     if (alive && t.gone < 0 && !s.W().ResolveLive(h)) t.gone = n;
     if (s.Count("TSlashedEffect") > 0) t.sparks.push_back(n);
-    if (s.Count("TExplarge") > 0) t.explosions.push_back(n);
+    if (newExplosion()) t.explosions.push_back(n);
     for (int32_t k = 0; k < s.W().Count(); ++k)
       if (auto* a = dynamic_cast<TFriend*>(s.W().Item(k)); a && a->FrameCount == 0 && !a->Dead)
         t.allies.push_back({a->Behaviour, a->DrawScale});
