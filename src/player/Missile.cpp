@@ -35,7 +35,9 @@ TShot::TShot(TWorldBase& World, int32_t PX, int32_t PY, int32_t Angle, float Sca
   Damage = 5;
   X = PX;
   Y = PY;
-  AddJoint(0, 0, 0, 16, 16, real ? 3000 : 20000, 3);
+  // Premultiplied blending: the streak's colour adds in full and its low opacity only dims
+  // what lies behind it a little, so the shot stays bright on every sky.
+  AddJoint(0, 0, 0, 16, 16, real ? 3000 : 20000, 2);
   TSpriteEX& s = Joints[0]->Sprite();
   CutCell(s, SheetTexture(World, "Effects1.bmp"), real ? shotcells::kShot : shotcells::kShotLookAlike);
   s.MovePivot(8.0f, 8.0f);
@@ -221,7 +223,8 @@ TSmoke::TSmoke(TOBJList& W, int32_t PX, int32_t PY, int32_t Angle, ObjectHandle 
   CutCell(s, W.Textures.Get("jiki.bmp"), shiprig::kSmokePuff);
   s.MovePivot(16.0f, 16.0f);
   s.Visible = false;
-  // Smoke colour of the stage's light.
+  // Smoke colour of the stage's light, mixed in at a strength of 2500 in 10000 (a quarter) over
+  // the puff's own grey.
   uint32_t rgb = 0xAA8800;
   switch (W.StageIndex) {
     case 1: rgb = 0x88FF22; break;
@@ -229,9 +232,11 @@ TSmoke::TSmoke(TOBJList& W, int32_t PX, int32_t PY, int32_t Angle, ObjectHandle 
     case 4: rgb = 0x95D1D8; break;
     default: break;
   }
-  s.SetColorComponent(static_cast<uint8_t>(rgb >> 16), 1);
-  s.SetColorComponent(static_cast<uint8_t>(rgb >> 8), 2);
-  s.SetColorComponent(static_cast<uint8_t>(rgb), 3);
+  constexpr uint32_t kStrength = 2500;
+  for (int ch = 1; ch <= 3; ++ch) {
+    const uint32_t c = (rgb >> (8 * (3 - ch))) & 0xFFu;
+    s.SetColorComponent(static_cast<uint8_t>(255u - ((255u - c) * kStrength + 5000u) / 10000u), ch);
+  }
   Joints[0]->MoveTo(static_cast<float>(PX), static_cast<float>(PY));
 }
 

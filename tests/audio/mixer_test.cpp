@@ -1,6 +1,8 @@
 // The software mixer, driven directly: levels, saturation, duplicates, rates, ends and loops.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -45,8 +47,6 @@ TEST(Mixer, LevelsAndSaturationOnTheNullOutput) {
       {"below silent clamps", 10000, -20000, 1, 0, 0},
       {"above 0 does not amplify", 10000, 500, 1, 10000, 0},
       {"two copies add", 10000, 0, 2, 20000, 0},
-      {"loud copies saturate high", 30000, 0, 2, 32767, 0},
-      {"loud copies saturate low", -30000, 0, 2, -32768, 0},
       {"sixteen quiet copies", 1000, 0, 16, 16000, 0},
   };
   for (const Case& c : cases) {
@@ -64,6 +64,41 @@ TEST(Mixer, LevelsAndSaturationOnTheNullOutput) {
     }
     const auto pcm = out.RenderFrames(256);
     for (size_t i = 0; i < pcm.size(); ++i) ASSERT_NEAR(pcm[i], c.expect, c.tolerance) << "sample " << i;
+  }
+}
+
+// The output's soft limiter: quiet sums come out exactly as they went in, loud ones bend
+// smoothly (no step, no fold-back) and stay under full scale however many channels add up.
+TEST(Mixer, SoftLimiterPassesQuietSumsAndKeepsLoudOnesUnderFullScale) {
+  static_assert(pa::kLimitCeiling < 32767, "the ceiling lies under full scale");
+  for (int32_t v : {0, 1, -1, 1000, -20000, 24000, pa::kLimitKnee, -pa::kLimitKnee}) EXPECT_EQ(pa::SoftLimit(v), v);
+  for (int32_t v : {pa::kLimitKnee + 1, 32767, -32768, 2 * 32767, -16 * 32768, 17 * 32767, INT32_MAX, INT32_MIN}) {
+    const int16_t out = pa::SoftLimit(v);
+    EXPECT_LE(std::abs(out), pa::kLimitCeiling) << v;
+    EXPECT_GE(std::abs(out), pa::kLimitKnee) << v;
+    EXPECT_EQ(out > 0, v > 0) << v;
+  }
+  int16_t last = 0;
+  for (int32_t v = 0; v <= 17 * 32768; ++v) {
+    const int16_t out = pa::SoftLimit(v);
+    ASSERT_GE(out, last) << v;
+    ASSERT_LE(out - last, 1) << v << ": a step in the curve";
+    ASSERT_EQ(pa::SoftLimit(-v), -out) << v;
+    last = out;
+  }
+  // Through the mixer: two full-scale buffers on top of each other.
+  pa::Mixer mx(2);
+  pa::NullAudioOut out;
+  ASSERT_TRUE(out.Open(mx));
+  const auto loud = Const16(32767, 4096, 1);
+  for (int ch = 0; ch < 2; ++ch) {
+    auto b = mx.CreateStatic(pa::MakePcmFormat(44100, 16, false), loud);
+    mx.Attach(ch, b);
+    mx.Play(b, false);
+  }
+  for (int16_t v : out.RenderFrames(256)) {
+    ASSERT_LE(v, pa::kLimitCeiling);
+    ASSERT_GT(v, pa::kLimitKnee);
   }
 }
 

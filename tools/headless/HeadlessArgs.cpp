@@ -94,6 +94,10 @@ const std::vector<Option>& Options() {
        [](const std::string& v, Args& a) { return ParseCount(v, a.clearAt); }},
       {"--stats", nullptr, "report the most objects alive at once on standard error",
        [](const std::string&, Args& a) { return a.stats = true; }},
+      {"--sound", nullptr,
+       "play the game's sound through the sound card, one update per 1/60 s of real time (with "
+       "SDL_AUDIODRIVER=disk and SDL_DISKAUDIOFILE=FILE it is written to FILE as 44100 Hz 16-bit stereo)",
+       [](const std::string&, Args& a) { return a.sound = true; }},
       {"--help", nullptr, "show this text", [](const std::string&, Args& a) { return a.help = true; }},
   };
   return options;

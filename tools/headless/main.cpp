@@ -5,17 +5,21 @@
 // bad command line (2), when the world fails (1) or when a replay ends differently from its
 // file (3).
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <thread>
 
 #include "HeadlessArgs.h"
 #include "ReplayFiles.h"
 #include "app/GameApp.h"
+#include "audio/SoundDevice.h"
 #include "spritelab/SpriteLabWorld.h"
 #include "gfx/WindowDevice.h"
 #include "spritelab/SpriteLab.h"
 #include "platform/Platform.h"
+#include "platform/audio/SdlAudioOut.h"
 #include "platform/sys/Fs.h"
 #include "input/Bot.h"
 #include "flow/GameFlow.h"
@@ -90,6 +94,7 @@ static int RunHeadless(int argc, char** argv) {
   options.Device = CreateHeadlessDevice(args.gl, 640, 480, &error);
   if (!options.Device || !options.Device->Loaded()) return Fail("no graphics device: " + error, 1);
   options.GameDir.clear();
+  if (args.sound) options.Sound = CreateGameSoundDevice(std::make_unique<plat::audio::SdlAudioOut>());
   if (!args.inputFile.empty()) {
     auto script = std::make_unique<TScriptedInput>();
     if (!script->LoadFile(args.inputFile, error)) return Fail(args.inputFile + ": " + error, 2);
@@ -139,6 +144,8 @@ static int RunHeadless(int argc, char** argv) {
   const auto target = static_cast<uint64_t>(args.updates);
   const bool untilReplayEnds = !args.replayFile.empty() && !args.updatesGiven;
   TOBJList& world = game.GameWorld()->World();
+  // With sound the updates keep pace with the sound card: update n runs n/60 s after the start.
+  const auto started = std::chrono::steady_clock::now();
   while (!form.Terminated() &&
          (untilReplayEnds ? !ReplayEnded(world, expected, form.UpdatesRun()) : form.UpdatesRun() < target)) {
     // Asked for before update N, the world saves the frame drawn after it.
@@ -151,6 +158,8 @@ static int RunHeadless(int argc, char** argv) {
       world.ClearFrame = world.Frame;
       clearDone = true;
     }
+    if (args.sound)
+      std::this_thread::sleep_until(started + std::chrono::microseconds(form.UpdatesRun() * 1000000 / 60));
     form.PumpEvents();
     form.AppIdle();
     peakObjects = std::max(peakObjects, world.Count());

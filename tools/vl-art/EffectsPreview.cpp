@@ -1,15 +1,18 @@
 // A look at the effect sheets as the game will use them: two explosions followed over eight
 // moments each (one over the dusk sky, a larger one over the sea), the twelve fire-puff frames
 // drawn as flame over dark smoke, and every other effect cell in its blend mode and tint,
-// with a warp-in composed from its beams and circles.
+// with a warp-in composed from its beams and circles; last, the player's shots and a missile's
+// smoke trail over sky and sea.
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "Art.h"
 #include "Compose.h"
 #include "Textures.h"
 #include "effects/EffectSheetCells.h"
+#include "player/ShipRig.h"
 
 namespace vlart {
 namespace {
@@ -104,6 +107,44 @@ void Explosion(compose::Screen& s, const Sheets& sh, double x, double y, int u, 
   }
 }
 
+void PutRect(compose::Screen& s, const Sheet& sh, const shiprig::Rect& r, const Sprite& sp) {
+  s.Draw(sh, r.x, r.y, r.x + r.w, r.y + r.h, sp);
+}
+
+// Rifle shots as the game draws them: 16 x 16, stretched 7x along and 0.8x across, opacity 64,
+// premultiplied blending; the harmless look-alike at half size.
+void Shots(compose::Screen& s, const Sheet& e1, double x, double y) {
+  for (int k = 0; k < 3; ++k) {
+    Sprite sp = Centred(x + 150 * k, y, 16, 16, 2, Tint(255, 255, 255, 64), 1);
+    sp.scaleX = 7, sp.scaleY = 0.8;
+    PutRect(s, e1, shotcells::kShot, sp);
+  }
+  Sprite look = Centred(x + 470, y, 16, 16, 2, Tint(255, 255, 255, 64), 1);
+  look.scaleX = 3.5, look.scaleY = 0.4;
+  PutRect(s, e1, shotcells::kShotLookAlike, look);
+}
+
+// A missile's trail at the "high" effect level: a puff every 16 px along a climbing curve, each
+// `age` updates old (the newest at the missile), stretched to its older neighbour, opacity
+// 255 - 4 (age - 7), warmed by a quarter of stage 1's light.
+void SmokeTrail(compose::Screen& s, const Sheet& jiki, double x0, double y0, double bend) {
+  constexpr int kPuffs = 40;
+  for (int i = kPuffs - 1; i >= 0; --i) {
+    const int age = 2 * (kPuffs - 1 - i);
+    auto at = [&](int k) {
+      const double t = k / static_cast<double>(kPuffs);
+      return std::pair{x0 + 620 * t, y0 - bend * t * t};
+    };
+    const auto [x, y] = at(i);
+    const auto [ox, oy] = at(std::max(0, i - 1));
+    const double dist = std::hypot(x - ox, y - oy), stretch = 0.25 + 0.0145 * age;
+    const int alpha = age > 7 ? std::max(0, 255 - 4 * (age - 7)) : 255;
+    Sprite sp = Centred(x, y, 32, 32, 1, Tint(234, 225, 191, alpha), 1, std::atan2(y - oy, x - ox));
+    sp.scaleX = std::max(stretch * 2, (dist + 1) / 16), sp.scaleY = stretch;
+    PutRect(s, jiki, shiprig::kSmokePuff, sp);
+  }
+}
+
 }  // namespace
 
 bool DrawEffectsPreview(const std::string& outPath) {
@@ -117,7 +158,7 @@ bool DrawEffectsPreview(const std::string& outPath) {
   const Sheets sh{Sheet(c1), Sheet(c2), Sheet(c4), Sheet(c5), Sheet(c9), Sheet(cw)};
 
   constexpr int kW = 1024;
-  compose::Screen out(kW, 960);
+  compose::Screen out(kW, 1140);
   // Row 1: a small explosion over the sky, every third update. Row 2: a large one over the sea.
   {
     compose::Screen sky(kW, 200);
@@ -198,6 +239,19 @@ bool DrawEffectsPreview(const std::string& outPath) {
     Put(row, sh.warp, effectcells::kWarpCircle, Centred(wx, wy, 160, 160, 3, {1, 1, 1, 1}, 1, 0.4));
     Put(row, sh.warp, effectcells::kWarpCore, Centred(wx, wy, 128, 128, 3, {1, 1, 1, 1}, 0.8));
     out.Paste(row, 0, 760);
+  }
+  // Row 6: the player's shots and a missile's smoke trail over the sky (top) and the sea.
+  {
+    art::Canvas jikiCanvas(shiprig::kSheetSize, shiprig::kSheetSize);
+    PaintShipSheet(jikiCanvas);
+    const Sheet jiki(jikiCanvas);
+    compose::Screen row(kW, 180);
+    row.DuskSkyAndSea(90);
+    for (double y : {30.0, 120.0}) {
+      Shots(row, sh.e1, 80, y);
+      SmokeTrail(row, jiki, 330, y + 40, 50);
+    }
+    out.Paste(row, 0, 960);
   }
   return out.Save(outPath);
 }

@@ -38,14 +38,14 @@ const Palette kBladeB{Hex(0xC8BFD6), Hex(0x8D80A3), Hex(0x4A3F60), Hex(0x140F20)
                       Hex(0xC884FF), Hex(0x463C58)};
 
 enum class Shape {
-  None, Underlay, Torso, UpperArm, GunArm, Head, Crest, Thigh, Shin, Wing, Pod, Forearm, Flame,
+  None, Underlay, Torso, UpperArm, GunArm, Head, Crest, Thigh, Shin, BentShin, Wing, Pod, Forearm, Flame,
   Pauldron, Blade, Guard, BladeGlow, Fin, SwordForearm, GuardForearm
 };
 
 using S = Shape;
 constexpr Shape kRifleShapes[shiprig::kRifleJoints] = {
     S::None, S::Torso, S::UpperArm, S::UpperArm, S::GunArm, S::Head, S::Thigh, S::Shin,
-    S::Wing, S::Thigh, S::Shin, S::Pod, S::Pod, S::Forearm, S::Flame, S::Flame,
+    S::Wing, S::Thigh, S::BentShin, S::Pod, S::Pod, S::Forearm, S::Flame, S::Flame,
     S::Underlay, S::Underlay, S::Underlay, S::Underlay, S::Underlay, S::Underlay, S::Underlay,
     S::Underlay, S::Underlay, S::Underlay, S::Underlay, S::Underlay, S::Underlay, S::None, S::None};
 constexpr Shape kBladeShapes[shiprig::kBladeJoints] = {
@@ -86,7 +86,12 @@ void Ball(cairo_t* cr, const Palette& p, double x, double y, double r) {
   Metal(cr, p, y - r, y + r);
 }
 
+// The torso lies this far ahead of the body joint, so the joint sits at the centre of the whole
+// figure (legs, pods and wing trail behind it, head and rifle lead).
+constexpr double kTorsoAhead = 11;
+
 void Torso(cairo_t* cr, const Palette& p) {
+  cairo_translate(cr, kTorsoAhead, 0);
   // Backpack block behind the shoulders, where the thruster pods mount.
   cairo_new_path(cr);
   cairo_move_to(cr, -23, -11);
@@ -158,6 +163,14 @@ void GunArm(cairo_t* cr, const Palette& p) {
   cairo_new_path(cr);
   cairo_rectangle(cr, 44.5, -6, 3.5, 5.4);
   Metal(cr, p, -6, -0.6);
+  // Magazine block under the housing and a sight on top: the rifle carries the figure's
+  // weight forward.
+  const double mag[] = {22, -1, 33, -1, 31.5, 5.5, 23.5, 5.5};
+  P::Poly(cr, mag, 4);
+  Metal(cr, p, -1, 6);
+  const double sight[] = {18, -8.4, 20, -11, 27, -11, 28.5, -8.5};
+  P::Poly(cr, sight, 4);
+  Armour(cr, p, -11, -8);
   LightLine(cr, p, 10, -3.3, 30, -3.3, 1.0);
   P::Light(cr, 35, -7.5, 0.9, p.light);
   cairo_new_path(cr);
@@ -200,53 +213,64 @@ void Head(cairo_t* cr, const Palette& p, bool crest) {
 }
 
 void Thigh(cairo_t* cr, const Palette& p) {
-  P::Capsule(cr, 0, 0, -24, 0, 5.6, 4.3);
-  Armour(cr, p, -6, 6);
+  P::Capsule(cr, 0, 0, -24, 0, 4.8, 3.8);
+  Armour(cr, p, -5, 5);
   Seam(cr, p, -5, -1, -19, -1);
-  Ball(cr, p, 0, 0, 3.2);
+  Ball(cr, p, 0, 0, 3.0);
 }
 
 void Shin(cairo_t* cr, const Palette& p) {
-  P::Capsule(cr, 0, 0, -25, 0, 4.6, 3.8);
+  // A short shin and a boot: the knee sits where the thigh ends, so the leg's length is the
+  // shin's to keep compact.
+  P::Capsule(cr, 0, 0, -14, 0, 4.0, 3.4);
   Armour(cr, p, -5, 5);
-  const double boot[] = {-22, -4.5, -33, -6.5, -35.5, -4, -35.5, 5, -32, 6.5, -22, 4.5};
+  const double boot[] = {-12, -4, -20, -5.5, -22.5, -3.2, -22.5, 4.2, -19.5, 5.5, -12, 4};
   P::Poly(cr, boot, 6);
   Armour(cr, p, -7, 7);
   cairo_new_path(cr);
-  cairo_rectangle(cr, -35.5, -3.5, 2, 7);
+  cairo_rectangle(cr, -22.5, -3, 2, 6);
   Metal(cr, p, -4, 4);
-  Seam(cr, p, -6, 1.5, -20, 1.5);
-  P::Light(cr, -28, -2, 0.9, p.light);
+  Seam(cr, p, -5, 1.5, -11, 1.5);
+  P::Light(cr, -17, -2, 0.9, p.light);
   Ball(cr, p, 0, 0, 3.4);
 }
 
+// The rifle ship's far shin bends down from the knee, so the far leg, whose thigh trails
+// straight back, folds under instead of reaching further back.
+constexpr double kShinBend = 55 * M_PI / 180;
+void BentShin(cairo_t* cr, const Palette& p) {
+  cairo_rotate(cr, -kShinBend);
+  Shin(cr, p);
+}
+
 void Wing(cairo_t* cr, const Palette& p) {
-  const double w[] = {4, -2, -4, -6.5, -33, -13, -37, -11.5, -25, -3.5, -10, 4, 2, 4};
+  // Swept back and up, short enough to stay within the figure's reach.
+  const double w[] = {4, -2, -4, -6, -19, -13.5, -22.5, -12, -15, -3.5, -7, 3, 2, 3};
   P::Poly(cr, w, 7);
-  Armour(cr, p, -13, 4);
-  Seam(cr, p, -6, -2, -28, -9);
-  Seam(cr, p, -14, 2, -20, -5);
-  LightLine(cr, p, -8, -6.5, -30, -11.5, 0.8);
-  P::Light(cr, -34, -12, 1.0, p.light);
+  Armour(cr, p, -13.5, 3);
+  Seam(cr, p, -5, -2, -17, -9);
+  Seam(cr, p, -10, 1.5, -13, -4);
+  LightLine(cr, p, -7, -6, -18, -11.3, 0.8);
+  P::Light(cr, -20.5, -12, 1.0, p.light);
 }
 
 void Pod(cairo_t* cr, const Palette& p) {
   // A thruster nacelle: mount at the pivot, intake forward, nozzle bell at the back (-x).
-  const double bell[] = {-13, -4.6, -23.5, -6.6, -23.5, 6.6, -13, 4.6};
+  const double bell[] = {-10, -3.8, -17.5, -5.4, -17.5, 5.4, -10, 3.8};
   P::Poly(cr, bell, 4);
   Metal(cr, p, -7, 7);
   cairo_new_path(cr);
-  P::Ellipse(cr, -23, 0, 1.4, 5.6);
+  P::Ellipse(cr, -17, 0, 1.3, 4.5);
   P::SetColour(cr, p.light, 0.95);
   cairo_fill(cr);
-  const double body[] = {7, -3.2, 3, -5.6, -14, -5.8, -15, 0, -14, 5.8, 3, 5.6, 7, 3.2};
+  const double body[] = {6, -2.8, 2.5, -4.8, -11, -5, -12, 0, -11, 5, 2.5, 4.8, 6, 2.8};
   P::Poly(cr, body, 7);
-  Armour(cr, p, -6, 6);
+  Armour(cr, p, -5, 5);
   cairo_new_path(cr);
-  cairo_rectangle(cr, -11, -5.9, 3, 11.8);
-  Metal(cr, p, -6, 6);
-  LightLine(cr, p, -4, -4.2, -4, 4.2, 0.8);
-  Seam(cr, p, 3, -5.4, 3, 5.4);
+  cairo_rectangle(cr, -8.5, -5.1, 2.6, 10.2);
+  Metal(cr, p, -5, 5);
+  LightLine(cr, p, -3, -3.6, -3, 3.6, 0.8);
+  Seam(cr, p, 2.5, -4.6, 2.5, 4.6);
   Ball(cr, p, 0, 0, 2.2);
 }
 
@@ -367,6 +391,7 @@ void PaintShape(cairo_t* cr, Shape s, const Palette& p) {
     case S::Crest: return Head(cr, p, true);
     case S::Thigh: return Thigh(cr, p);
     case S::Shin: return Shin(cr, p);
+    case S::BentShin: return BentShin(cr, p);
     case S::Wing: return Wing(cr, p);
     case S::Pod: return Pod(cr, p);
     case S::Forearm: return Forearm(cr, p, false);
@@ -476,13 +501,22 @@ void Missile(cairo_t* cr, const Rect& r, const Palette& p) {
   cairo_restore(cr);
 }
 
-void Smoke(cairo_t* cr, const Rect& r) {
-  art::Scatter sc(77);
-  const double cx = r.x + 16, cy = r.y + 16;
-  P::Glow(cr, cx, cy, 15, Hex(0xE4E4E8), 0.55);
-  for (int i = 0; i < 6; ++i) {
-    const double a = sc.Next() * 2 * M_PI, d = 3 + sc.Next() * 5, rr = 5 + sc.Next() * 4;
-    P::Glow(cr, cx + std::cos(a) * d, cy + std::sin(a) * d, rr, Hex(0xFFFFFF), 0.35);
+// A missile's trail puff: thin grey haze, densest in the middle and soft to the edge, with a
+// little mottling. The game stretches it along the trail, overlaps each puff with the next and
+// warms it with a quarter of the stage's light, so a single puff stays faint: a trail reads as
+// grey-brown smoke without hiding what flies behind it.
+void Smoke(art::Canvas& c, const Rect& r) {
+  const art::Noise grain(4711);
+  for (int y = r.y; y < r.y + r.h; ++y) {
+    for (int x = r.x; x < r.x + r.w; ++x) {
+      const double u = (x + 0.5 - (r.x + r.w / 2.0)) / (r.w / 2.0), v = (y + 0.5 - (r.y + r.h / 2.0)) / (r.h / 2.0);
+      const double d2 = u * u + v * v;
+      const double n = grain.Fbm(static_cast<float>(u * 2.2 + 3.1), static_cast<float>(v * 2.2 + 7.7), 3, 0.5f);
+      double a = std::exp(-d2 * 3.2) * (0.75 + 0.5 * (n - 0.5)) * 0.34;
+      a *= std::clamp((1.0 - std::sqrt(d2)) / 0.12, 0.0, 1.0);  // nothing at the cell's rim
+      const auto g = static_cast<float>(0.50 + 0.22 * (n - 0.5) + 0.08 * (1 - d2));
+      c.Set(x, y, {g, g * 0.985f, g * 0.97f, static_cast<float>(std::max(0.0, a))});
+    }
   }
 }
 
@@ -566,7 +600,7 @@ void PaintShipSheet(art::Canvas& canvas) {
   Missile(cr, shiprig::kMissileBody, kRifleA);
   P::Glow(cr, shiprig::kMissileGlow.x + 10, shiprig::kMissileGlow.y + 10, 10, Hex(0x9FEFFF), 1.0);
   P::Glow(cr, shiprig::kMissileGlow.x + 10, shiprig::kMissileGlow.y + 10, 4, Hex(0xFFFFFF), 1.0);
-  Smoke(cr, shiprig::kSmokePuff);
+  Smoke(canvas, shiprig::kSmokePuff);
   Trace(cr, shiprig::kBladeTrace, kBladeA);
   YarareZako(cr, shiprig::kYarareZako);
   BeamFlag(cr, shiprig::kBeamFlag);

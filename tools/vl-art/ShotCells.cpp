@@ -1,6 +1,7 @@
 // The shot cells of the shared effect sheets. Player shots are cyan and blue; enemy fire has a
 // white core and a saturated magenta, orange or red rim so it reads on every background. The
 // other cells of "Effects1.bmp" are the explosion painter's.
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -92,15 +93,56 @@ void HomingCore(cairo_t* cr, const Rect& r, const Rgba& rim) {
   }
 }
 
+// A player shot: a streak drawn for the premultiplied blend (one, inverse source alpha) at the
+// shot's low opacity, so its colour adds in full while the sky behind is only dimmed a little.
+// Along x the tail fades in and the head is round (the cell is stretched 7x along x and 0.8x
+// across); across y a white-cyan core, a cyan body and a blue rim, and outside the rim a dark
+// fringe that dims bright clouds behind the streak so it still reads there.
+void Streak(art::Canvas& c, const Rect& r, const Rgba& core, const Rgba& body, const Rgba& rim, double bright) {
+  for (int y = r.y; y < r.y + r.h; ++y) {
+    for (int x = r.x; x < r.x + r.w; ++x) {
+      // Texel centre relative to the cell centre, in texels.
+      const double u = x + 0.5 - (r.x + r.w / 2.0), v = std::abs(y + 0.5 - (r.y + r.h / 2.0));
+      const double tail = std::clamp((u + 7.5) / 9.5, 0.0, 1.0);
+      const double head = std::clamp((7.2 - u) / 1.6, 0.0, 1.0);
+      const double along = tail * tail * (3 - 2 * tail) * head;
+      Rgba k;
+      double a;
+      if (v < 1.4) {
+        k = core;
+        a = 1.0;
+      } else if (v < 3.2) {
+        k = art::Mix(core, body, static_cast<float>((v - 1.4) / 1.8));
+        a = 1.0;
+      } else if (v < 5.2) {
+        k = art::Mix(body, rim, static_cast<float>((v - 3.2) / 2.0));
+        a = 1.0;
+      } else {
+        // The dark fringe: little colour, full cover, gone by the cell's edge.
+        const double t = std::clamp((v - 5.2) / 2.2, 0.0, 1.0);
+        k = art::Mix(rim, Hex(0x06102A), static_cast<float>(std::min(1.0, t * 2)));
+        a = 1.0 - t;
+      }
+      a *= along;
+      if (x == r.x || x == r.x + r.w - 1 || y == r.y || y == r.y + r.h - 1) a = 0;  // no bleed into neighbours
+      const double m = a * bright;
+      c.Set(x, y, {static_cast<float>(k.r * m), static_cast<float>(k.g * m), static_cast<float>(k.b * m),
+                   static_cast<float>(a)});
+    }
+  }
+}
+
 }  // namespace
 
 void PaintEffects1Shots(art::Canvas& c) {
-  cairo_t* cr = c.Cr();
-  // The shot is stretched 7x along x and 0.8x across: a soft horizontal bolt.
-  const Rect& s = shotcells::kShot;
-  Bullet(cr, s, 8, 4.6, Hex(0x2AA8FF));
-  Bullet(cr, shotcells::kShotLookAlike, 7, 3, Hex(0x3A6CFF));
+  // The rifle shot: cyan on blue. The harmless look-alike (the ally's distant fire) is the same
+  // streak in deeper blue and a little dimmer.
+  // No red in the body and little in the core: added to a pink or violet sky, a white core
+  // would read as white or lilac, a cyan one stays cyan.
+  Streak(c, shotcells::kShot, Hex(0x70FFFF), Hex(0x00D8FF), Hex(0x0058FF), 1.0);
+  Streak(c, shotcells::kShotLookAlike, Hex(0x60C8FF), Hex(0x0890FF), Hex(0x0830E0), 0.8);
   // The solid white cell every fade, flash and bar is cut from.
+  cairo_t* cr = c.Cr();
   cairo_set_source_rgba(cr, 1, 1, 1, 1);
   cairo_rectangle(cr, 16, 0, 16, 16);
   cairo_fill(cr);

@@ -16,6 +16,9 @@ bool DrawShipSheet(const std::string& outPath);
 void PaintShipSheet(art::Canvas& canvas);
 // Both ships assembled from the rigs in several poses, at 1x and 2x, for looking at.
 bool DrawShipPreview(const std::string& outPath);
+// Both ships held by the clamp at the screen's edges and corners, at rest and pushing; prints
+// the share of each figure left on screen and where each pose's figure lies round its body.
+bool DrawShipEdges(const std::string& outPath);
 
 // The shot cells of the effect sheets (256 x 256, 32-bit); other cells stay transparent.
 bool DrawEffects1(const std::string& outPath);

@@ -29,6 +29,8 @@ int main(int argc, char** argv) {
       {"stage1-cloud-cells", vlart::DrawStage1CloudCells},
       // Not a game texture: the ships posed from their rigs, for looking at.
       {"ship-preview", vlart::DrawShipPreview},
+      // Not a game texture: the ships at the screen's edges and corners, with their shares on screen.
+      {"ship-edges", vlart::DrawShipEdges},
       // Not a game texture: the HUD and text sheets composed into a sample screen.
       {"hud-preview", vlart::DrawHudPreview},
       // Not a game texture: explosions and effect cells composed over sky and sea.

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "Dsp.h"
+#include "Loudness.h"
 
 namespace vlsynth {
 
@@ -55,6 +56,7 @@ struct Score {
   std::vector<int> scale = {0, 2, 3, 5, 7, 8, 10};
   float quality = 0.2f;
   double reverbSize = 0.8;
+  double loudness = -18.0;  // integrated loudness of the rendered song, LUFS
   std::map<std::string, Instrument> inst;
   std::map<std::string, Section> sections;
   std::vector<std::string> intro, body;
@@ -187,6 +189,7 @@ bool ParseScore(const std::string& text, Score& sc, std::string& error) {
       else if (k == "swing") sc.swing = std::stod(a.at(1));
       else if (k == "quality") sc.quality = std::stof(a.at(1));
       else if (k == "room") sc.reverbSize = std::stod(a.at(1));
+      else if (k == "loudness") sc.loudness = std::stod(a.at(1));
       else if (k == "scale") {
         if (a.size() < 3 || !ParseScale(a[1], a[2], sc)) return fail("bad scale");
       } else if (k == "inst") {
@@ -688,9 +691,18 @@ bool RenderSong(const std::string& text, RenderedSong& out, std::string& error) 
   }
   Reverb rv(sc.reverbSize);
   rv.Process(send, L, R);
+  // Every song at the same loudness (what is heard once it loops: the body), with its peaks
+  // kept under 0.89 so the effects have room above it.
   double peak = 0;
   for (size_t i = 0; i < frames; ++i) peak = std::max({peak, std::fabs(L[i]), std::fabs(R[i])});
-  const double scale = peak > 0 ? 0.89 / peak : 0;
+  const size_t bodyStart = static_cast<size_t>(loopStart * kRate), bodyEnd = std::min(frames, static_cast<size_t>(loopEnd * kRate));
+  const bool hasBody = sc.loops && bodyEnd > bodyStart + kRate;
+  const double measured =
+      hasBody ? IntegratedLoudness(std::vector<double>(L.begin() + bodyStart, L.begin() + bodyEnd),
+                                   std::vector<double>(R.begin() + bodyStart, R.begin() + bodyEnd))
+              : IntegratedLoudness(L, R);
+  double scale = peak > 0 ? 0.89 / peak : 0;
+  if (measured > -150) scale = std::min(scale, std::pow(10.0, (sc.loudness - measured) / 20.0));
   out.samples.resize(2 * frames);
   for (size_t i = 0; i < frames; ++i) {
     double l = L[i] * scale, r = R[i] * scale;

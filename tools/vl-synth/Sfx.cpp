@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "Dsp.h"
+#include "Loudness.h"
 
 namespace vlsynth {
 
@@ -50,6 +51,9 @@ struct Voice {
 struct Effect {
   double length = 0.5;
   double peak = 0.8;
+  bool peakGiven = false;
+  bool loudnessGiven = false;
+  double loudness = -20.0;  // loudest 400 ms as played on both sides, LUFS
   double echoDelay = 0, echoFeedback = 0, echoMix = 0;
   std::vector<Voice> voices;
 };
@@ -126,7 +130,13 @@ bool ParseEffect(const std::string& text, Effect& fx, std::string& error) {
         continue;
       }
       if (key == "length") fx.length = num(0, 0.5);
-      else if (key == "peak") fx.peak = num(0, 0.8);
+      else if (key == "peak") {
+        fx.peak = num(0, 0.8);
+        fx.peakGiven = true;
+      } else if (key == "loudness") {
+        fx.loudness = num(0, -20.0);
+        fx.loudnessGiven = true;
+      }
       else if (key == "echo") {
         fx.echoDelay = num(0, 0.1);
         fx.echoFeedback = num(1, 0.3);
@@ -210,9 +220,14 @@ bool RenderEffect(const std::string& text, std::vector<int16_t>& out, std::strin
     y1 = y;
     s = y;
   }
+  // Scaled to its loudness when one is given (its peak then only caps it), else to its peak.
   double peak = 0;
   for (double s : buf) peak = std::max(peak, std::fabs(s));
-  const double scale = peak > 0 ? fx.peak / peak : 0;
+  double scale = peak > 0 ? (fx.loudnessGiven && !fx.peakGiven ? 0.98 : fx.peak) / peak : 0;
+  if (fx.loudnessGiven) {
+    const double measured = PeakMomentaryLoudness(buf);
+    if (measured > -150) scale = std::min(scale, std::pow(10.0, (fx.loudness - measured) / 20.0));
+  }
   out.resize(buf.size());
   // Fade the last 5 ms so no effect ends on a click.
   const size_t fade = std::min<size_t>(buf.size(), 220);

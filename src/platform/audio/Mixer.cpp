@@ -106,6 +106,16 @@ void MixBuffer(Buffer& b, int32_t* acc, size_t frames) {
 
 }  // namespace
 
+int16_t SoftLimit(int32_t sum) {
+  const int64_t mag = sum < 0 ? -static_cast<int64_t>(sum) : sum;
+  if (mag <= kLimitKnee) return static_cast<int16_t>(sum);
+  // Above the knee: a tanh curve that starts with slope 1 and flattens towards the ceiling.
+  constexpr double kRange = kLimitCeiling - kLimitKnee;
+  const double over = std::tanh(static_cast<double>(mag - kLimitKnee) / kRange);
+  const auto out = static_cast<int32_t>(kLimitKnee + std::floor(kRange * over));
+  return static_cast<int16_t>(sum < 0 ? -out : out);
+}
+
 Mixer::Mixer(int channelCount) : channels_(std::max(channelCount, 0)), acc_(2 * kChunk) {}
 Mixer::~Mixer() = default;
 
@@ -252,7 +262,7 @@ void Mixer::RenderChunk(int16_t* out, size_t frames) {
     b->lastPass = pass_;
     MixBuffer(*b, acc, frames);
   }
-  for (size_t i = 0; i < 2 * frames; ++i) out[i] = static_cast<int16_t>(std::clamp(acc[i], -32768, 32767));
+  for (size_t i = 0; i < 2 * frames; ++i) out[i] = SoftLimit(acc[i]);
 }
 
 }  // namespace plat::audio

@@ -6,7 +6,9 @@
 // has its own position, volume and frequency, so one sound can play on several channels at
 // once) or a stream (a writable ring with play and write cursors). Volume is in hundredths of
 // a decibel (0 = unattenuated, -10000 = silent); mono plays at full level on both sides;
-// buffers at other rates are resampled linearly; the sum saturates to 16 bits.
+// buffers at other rates are resampled linearly; the sum goes out through a soft limiter that
+// leaves it untouched up to kLimitKnee and bends louder peaks under kLimitCeiling, so the
+// output never clips.
 //
 // Every operation takes the mixer's lock, so the output callback, the main thread and a
 // stream's refill thread may all call it.
@@ -24,6 +26,12 @@ namespace plat::audio {
 constexpr uint32_t kMixRate = 44100;
 // How far the write cursor runs ahead of the play cursor in a stream, in bytes.
 constexpr size_t kWriteLead = 4096;
+// The soft limiter: samples up to the knee (-2.5 dBFS) pass unchanged; above it they bend
+// smoothly towards the ceiling (-0.2 dBFS), which no sum passes.
+constexpr int32_t kLimitKnee = 24576;
+constexpr int32_t kLimitCeiling = 32000;
+// One summed sample through the soft limiter. Depends on nothing but its argument.
+int16_t SoftLimit(int32_t sum);
 
 struct Buffer;
 using BufferRef = std::shared_ptr<Buffer>;

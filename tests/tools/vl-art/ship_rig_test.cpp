@@ -3,13 +3,17 @@
 // pictures may share pixels, and the drawn sheet must fill exactly the cells the rigs cut.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <utility>
 #include <set>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "Art.h"
+#include "ShipPose.h"
 #include "Textures.h"
 #include "platform/image/Bmp.h"
 #include "player/ShipRig.h"
@@ -236,6 +240,34 @@ TEST_F(DrawnSheet, NothingIsDrawnOutsideTheCells) {
     }
   }
   EXPECT_EQ(stray, 0);
+}
+
+// The screen clamp holds the body joint 4 px from the edges, so the figure must be drawn round
+// that joint: a rig that hangs most of the ship in front of or behind it puts most of the ship
+// off screen at an edge. The rifle ship (the blade's own reach aside) stays centred on the
+// joint in every stick pose, and compact at rest.
+TEST_F(DrawnSheet, TheRifleShipIsDrawnRoundItsBodyJoint) {
+  art::Canvas canvas(shiprig::kSheetSize, shiprig::kSheetSize);
+  vlart::PaintShipSheet(canvas);
+  cairo_surface_t* sheet = cairo_get_target(canvas.Cr());
+  cairo_surface_flush(sheet);
+  for (int row = 0; row < 9; ++row) {
+    const auto f = vlart::shippose::Measure(sheet, shiprig::kRifle, vlart::shippose::kStickPoses[row], -1);
+    EXPECT_LT(std::hypot(f.centreX, f.centreY), 10.0) << "pose row " << row << ": centre " << f.centreX << "," << f.centreY;
+    if (row == 8) {
+      EXPECT_LT(f.reach, 66.0);
+      EXPECT_GE(f.left, -56);
+      EXPECT_LE(f.right, 52);
+      // At rest in the worst corner nearly a fifth of the ship still shows, at the worst edge
+      // over two fifths.
+      double corner = 1, edge = 1;
+      for (int x : {4, 636})
+        for (int y : {4, 476}) corner = std::min(corner, f.OnScreen(x, y));
+      for (auto [x, y] : {std::pair{4, 240}, {636, 240}, {320, 4}, {320, 476}}) edge = std::min(edge, f.OnScreen(x, y));
+      EXPECT_GT(corner, 0.18);
+      EXPECT_GT(edge, 0.42);
+    }
+  }
 }
 
 TEST(ShotCells, EnemyFireHasAWhiteCoreAndAColouredRim) {
