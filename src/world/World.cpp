@@ -415,6 +415,9 @@ void TOBJList::RebuildIdIndex() {
 void TOBJList::MovePass() {
   const int32_t n = Count();  // objects added from here on first move next update
   const float scroll = static_cast<float>(5 - ScrollSpeed);
+  // The camera shift is taken once, so that every object moves by the same amount this
+  // update even when an object's own Move writes the next shift.
+  const float shiftX = static_cast<float>(ShiftX), shiftY = static_cast<float>(ShiftY);
   const bool camera = ShiftX != 0 || ShiftY != 0;
   for (int32_t i = 0; i < n; ++i) {
     TOBJ* o = Item(i);
@@ -429,7 +432,7 @@ void TOBJList::MovePass() {
     if (main) {
       if (ScrollSpeed > 0 && KindScrolls(o->Kind) && scroll != 0.0f) main->MoveBy(scroll, 0.0f);
       if (camera && KindFollowsCamera(o->Kind))
-        main->MoveBy(static_cast<float>(ShiftX), static_cast<float>(ShiftY));
+        main->MoveBy(shiftX, shiftY);
     }
     o->Move();
   }

@@ -177,5 +177,26 @@ void TZ01Gene::NextHeight() {
   holdLeft_ = W.Stage1PathB[heightIndex_].Y;
 }
 
+// ---- Fighters above the clouds ----
+
+TTransGene::TTransGene(TOBJList& World) : TGeneratorBase(World, "TTransGene", kStartX, 0, 0) {}
+
+int32_t TTransGene::ReleaseY(int32_t N) {
+  const int32_t step = 32 * (N / 2);
+  return N % 2 == 0 ? 80 + step : 400 - step;
+}
+
+void TTransGene::Move() {
+  TOBJ::Move();
+  if (Waiting) {
+    if (W.ShiftY != 0) return;
+    Waiting = false;
+  }
+  if (!TravelDue(kEvery, 1)) return;
+  SpawnIn<TZako01>(W, X, ReleaseY(Spawned), 0, -6, 1, false);
+  Released(kTotal);
+}
+
+VL_REGISTER_OBJECT(TTransGene);
 VL_REGISTER_OBJECT(TZako01, int32_t, int32_t, int32_t, int32_t, int32_t, bool);
 VL_REGISTER_OBJECT(TZ01Gene, int32_t, int32_t, int32_t, bool);

@@ -41,3 +41,17 @@ class TZ01Gene final : public TGeneratorBase {
   int32_t targetY_ = 0;
   int32_t holdLeft_ = 0;
 };
+
+// The fighters waiting above the clouds: made at the top of the climb, it holds while the view
+// is still rising, then sends ten small fighters from the right edge, one every 20 updates,
+// alternately high and low and closing in toward the middle, each turning toward the player's
+// height; then it removes itself.
+class TTransGene final : public TGeneratorBase {
+ public:
+  static constexpr int32_t kTotal = 10, kEvery = 20, kStartX = 680;
+  explicit TTransGene(TOBJList& World);
+  void Move() override;
+  // Where fighter N (0..kTotal-1) starts.
+  static int32_t ReleaseY(int32_t N);
+  bool Waiting = true;
+};

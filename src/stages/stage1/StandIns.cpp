@@ -12,14 +12,10 @@ class TStage1StartingDemo final : public TStartingDemo {
   explicit TStage1StartingDemo(TOBJList& World) : TStartingDemo(World, "TStage1StartingDemo", 0, true) {}
 };
 
-// Stage 1's climb above the clouds and its descent.
-class TVScroll final : public TVanishing {
+// The cloud bank the climb brings in.
+class TCloudMaker2 final : public TVanishing {
  public:
-  explicit TVScroll(TWorldBase& W) : TVanishing(W, "TVScroll", ObjKind::Background) {}
-};
-class TDownScroll final : public TVanishing {
- public:
-  explicit TDownScroll(TWorldBase& W) : TVanishing(W, "TDownScroll", ObjKind::Background) {}
+  explicit TCloudMaker2(TWorldBase& W) : TVanishing(W, "TCloudMaker2", ObjKind::Background) {}
 };
 
 // The stage-1 guardian until it is built: it shows nothing and takes no hits, but keeps the
@@ -47,6 +43,5 @@ class TBoss final : public TOBJ {
 }  // namespace standin
 
 VL_REGISTER_STAND_IN_AS("TStage1StartingDemo", standin::TStage1StartingDemo);
-VL_REGISTER_STAND_IN_AS("TVScroll", standin::TVScroll);
-VL_REGISTER_STAND_IN_AS("TDownScroll", standin::TDownScroll);
+VL_REGISTER_STAND_IN_AS("TCloudMaker2", standin::TCloudMaker2);
 VL_REGISTER_STAND_IN_AS("TBoss", standin::TBoss, int32_t, int32_t);
