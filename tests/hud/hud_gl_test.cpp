@@ -12,42 +12,13 @@
 #include "SandboxFlow.h"
 #include "app/GameWorldShell.h"
 #include "fixtures/GlScratch.h"
+#include "fixtures/GoldenPng.h"
 #include "hud/EnemyGauge.h"
 #include "objects/ObjectFactory.h"
 #include "platform/Platform.h"
 #include "world/World.h"
 
 namespace {
-
-std::vector<uint32_t> LoadPng(const std::string& path, int& w, int& h) {
-  cairo_surface_t* s = cairo_image_surface_create_from_png(path.c_str());
-  std::vector<uint32_t> px;
-  if (cairo_surface_status(s) == CAIRO_STATUS_SUCCESS) {
-    w = cairo_image_surface_get_width(s);
-    h = cairo_image_surface_get_height(s);
-    const int stride = cairo_image_surface_get_stride(s);
-    const uint8_t* data = cairo_image_surface_get_data(s);
-    for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x) {
-        uint32_t v;
-        std::memcpy(&v, data + y * stride + x * 4, 4);
-        px.push_back(v | 0xFF000000u);
-      }
-  }
-  cairo_surface_destroy(s);
-  return px;
-}
-
-void SavePng(const std::string& path, const std::vector<uint32_t>& px, int w, int h) {
-  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
-  cairo_surface_flush(s);
-  uint8_t* data = cairo_image_surface_get_data(s);
-  const int stride = cairo_image_surface_get_stride(s);
-  for (int y = 0; y < h; ++y) std::memcpy(data + y * stride, px.data() + y * w, static_cast<size_t>(w) * 4);
-  cairo_surface_mark_dirty(s);
-  cairo_surface_write_to_png(s, path.c_str());
-  cairo_surface_destroy(s);
-}
 
 TEST(HudGl, PlayScreenMatchesTheGoldenImage) {
   TGlScratch gl("hud", {"Ich.BIN"});
