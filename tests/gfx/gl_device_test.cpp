@@ -154,22 +154,8 @@ TEST_F(GlDeviceTest, BlendedQuadsMatchTheGoldenImage) {
   DrawQuad(d, 30, 2, 50, 22, 0xFF80FF80);
   const auto px = ReadBack();
 
-  const std::string golden = std::string(VL_SOURCE_DIR) + "/tests/gfx/golden/gfx_blended_quads.png";
-  if (std::getenv("VL_UPDATE_GOLDEN")) SavePng(golden, px, 64, 48);
-  int w = 0, h = 0;
-  const auto want = LoadPng(golden, w, h);
-  ASSERT_EQ(w, 64);
-  ASSERT_EQ(h, 48);
-  int worst = 0, badPixels = 0;
-  for (size_t i = 0; i < px.size(); ++i) {
-    int diff = 0;
-    for (int sh = 0; sh < 24; sh += 8)
-      diff = std::max(diff, std::abs(static_cast<int>((px[i] >> sh) & 255) - static_cast<int>((want[i] >> sh) & 255)));
-    worst = std::max(worst, diff);
-    badPixels += diff > 3;
-  }
-  EXPECT_EQ(badPixels, 0) << "largest channel difference " << worst;
-  SavePng("gfx_blended_quads_actual.png", px, 64, 48);
+  ExpectMatchesGolden(px, 64, 48, std::string(VL_SOURCE_DIR) + "/tests/gfx/golden/gfx_blended_quads.png",
+                      "gfx_blended_quads_actual.png");
 }
 
 TEST_F(GlDeviceTest, SixteenBitScreenshotsWidenComponentsByTheIntegerRule) {

@@ -79,22 +79,8 @@ TEST(HudGl, PlayScreenMatchesTheGoldenImage) {
   std::vector<uint32_t> px(shot.pixels.size());
   for (size_t i = 0; i < px.size(); ++i) px[i] = shot.pixels[i] | 0xFF000000u;
 
-  const std::string golden = std::string(VL_SOURCE_DIR) + "/tests/hud/golden/hud_in_play.png";
-  if (std::getenv("VL_UPDATE_GOLDEN")) SavePng(golden, px, 640, 480);
-  int w = 0, h = 0;
-  const auto want = LoadPng(golden, w, h);
-  ASSERT_EQ(w, 640);
-  ASSERT_EQ(h, 480);
-  int worst = 0, badPixels = 0;
-  for (size_t i = 0; i < px.size(); ++i) {
-    int diff = 0;
-    for (int sh = 0; sh < 24; sh += 8)
-      diff = std::max(diff, std::abs(static_cast<int>((px[i] >> sh) & 255) - static_cast<int>((want[i] >> sh) & 255)));
-    worst = std::max(worst, diff);
-    badPixels += diff > 3;
-  }
-  EXPECT_EQ(badPixels, 0) << "largest channel difference " << worst;
-  SavePng("hud_in_play_actual.png", px, 640, 480);
+  ExpectMatchesGolden(px, 640, 480, std::string(VL_SOURCE_DIR) + "/tests/hud/golden/hud_in_play.png",
+                      "hud_in_play_actual.png");
 }
 
 }  // namespace
