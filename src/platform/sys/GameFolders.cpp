@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <cstdlib>
 
 namespace plat {
@@ -54,13 +55,12 @@ FolderProbe SystemFolderProbe() {
   return p;
 }
 
-GameFolders FindSaveFolder(const std::string& dir, const std::string& app, const FolderProbe& probe) {
+namespace {
+
+// The player's own data folder: $XDG_DATA_HOME/<app>, else $HOME/.local/share/<app>.
+GameFolders PlayerFolder(const std::string& dir, const std::string& app, const FolderProbe& probe) {
   GameFolders f;
   f.data = dir;
-  if (probe.canWriteIn(dir)) {
-    f.save = dir;
-    return f;
-  }
   // An XDG_DATA_HOME that is not absolute is to be ignored.
   std::string base;
   if (!probe.xdgDataHome.empty() && probe.xdgDataHome[0] == '/') {
@@ -68,8 +68,8 @@ GameFolders FindSaveFolder(const std::string& dir, const std::string& app, const
   } else if (!probe.home.empty()) {
     base = probe.home + "/.local/share";
   } else {
-    f.error = "the game's folder " + dir + " cannot be written to and HOME is not set, so there is nowhere to "
-              "keep the configuration, scores and replays; set HOME or XDG_DATA_HOME";
+    f.error = "HOME is not set, so there is no folder to keep the configuration, scores and replays in (the "
+              "game's own folder " + dir + " is not used for them); set HOME or XDG_DATA_HOME";
     return f;
   }
   const std::string save = base + "/" + app;
@@ -82,8 +82,22 @@ GameFolders FindSaveFolder(const std::string& dir, const std::string& app, const
   return f;
 }
 
+}  // namespace
+
+GameFolders FindSaveFolder(const std::string& dir, const std::string& app, const FolderProbe& probe) {
+  if (!probe.canWriteIn(dir)) return PlayerFolder(dir, app, probe);
+  GameFolders f;
+  f.data = f.save = dir;
+  return f;
+}
+
+// <exeDir>/../share/<app>, written without the "..".
+static std::string SharedDataFolder(const std::string& exeDir, const std::string& app) {
+  return (std::filesystem::path(exeDir) / ".." / "share" / app).lexically_normal().string();
+}
+
 std::string FindDataFolder(const std::string& exeDir, const std::string& app, const FolderProbe& probe) {
-  const std::string shared = exeDir + "/../share/" + app;
+  const std::string shared = SharedDataFolder(exeDir, app);
   if (probe.isDir(exeDir + "/Data")) return exeDir;
   if (probe.isDir(shared + "/Data")) return shared;
   return "";
@@ -92,12 +106,14 @@ std::string FindDataFolder(const std::string& exeDir, const std::string& app, co
 GameFolders FindGameFolders(const std::string& exeDir, const std::string& app, const FolderProbe& probe) {
   const std::string data = FindDataFolder(exeDir, app, probe);
   if (data.empty()) {
-    const std::string shared = exeDir + "/../share/" + app;
+    const std::string shared = SharedDataFolder(exeDir, app);
     GameFolders f;
     f.error = "the game's data folder is missing: neither " + exeDir + "/Data nor " + shared +
               "/Data exists. Build the game's data (make build) or reinstall the package";
     return f;
   }
+  // An installed copy never writes into the system's tree, even when it could (as root).
+  if (data != exeDir) return PlayerFolder(data, app, probe);
   return FindSaveFolder(data, app, probe);
 }
 

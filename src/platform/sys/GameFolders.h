@@ -32,8 +32,9 @@ FolderProbe SystemFolderProbe();
 std::string FindDataFolder(const std::string& exeDir, const std::string& app, const FolderProbe& probe);
 
 // The data folder is `exeDir` when it holds "Data", else <exeDir>/../share/<app> when that
-// does. The save folder is the data folder when it can be written to, else
-// $XDG_DATA_HOME/<app>, else $HOME/.local/share/<app> (created when missing).
+// does. The save folder of a copy with its data beside it is that folder when it can be
+// written to; otherwise, and always for an installed copy, $XDG_DATA_HOME/<app>, else
+// $HOME/.local/share/<app> (created when missing).
 GameFolders FindGameFolders(const std::string& exeDir, const std::string& app, const FolderProbe& probe);
 
 // The save folder alone, for programs that read no game data: `dir` when writable, else the

@@ -39,11 +39,13 @@ TEST(GameFolders, ChoosesDataAndSaveFolders) {
     std::string data, save;  // expected; empty save means an error
     const char* errorMentions;
   };
-  const std::string shared = "/usr/bin/../share/vesperlance";
+  const std::string shared = "/usr/share/vesperlance";
   const Case cases[] = {
       {"portable copy in a writable folder", {"/g/Data"}, {"/g"}, {}, "/x", "/h", "/g", "/g", ""},
       {"portable copy on a read-only medium", {"/g/Data"}, {}, {}, "", "/h", "/g", "/h/.local/share/vesperlance", ""},
       {"installed, XDG_DATA_HOME set", {shared + "/Data"}, {}, {}, "/xdg", "/h", shared, "/xdg/vesperlance", ""},
+      {"installed in a tree it could write to (root)", {shared + "/Data"}, {shared}, {}, "", "/root", shared,
+       "/root/.local/share/vesperlance", ""},
       {"installed, relative XDG_DATA_HOME is ignored", {shared + "/Data"}, {}, {}, "rel", "/h", shared,
        "/h/.local/share/vesperlance", ""},
       {"installed, no HOME", {shared + "/Data"}, {}, {}, "", "", shared, "", "HOME"},
@@ -70,7 +72,7 @@ TEST(GameFolders, MissingDataNamesBothPlacesLookedIn) {
   const plat::GameFolders f = plat::FindGameFolders("/opt/vl/bin", "vesperlance", disk.Probe("", "/h"));
   EXPECT_FALSE(f.Ok());
   EXPECT_NE(f.error.find("/opt/vl/bin/Data"), std::string::npos) << f.error;
-  EXPECT_NE(f.error.find("/opt/vl/bin/../share/vesperlance/Data"), std::string::npos) << f.error;
+  EXPECT_NE(f.error.find("/opt/vl/share/vesperlance/Data"), std::string::npos) << f.error;
 }
 
 // The real probe on a real folder: a writable temporary folder is kept as the save folder,
