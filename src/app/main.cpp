@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
   }
   plat::Platform platform;
   std::string error;
-  if (!plat::CreateDesktop(platform, app::GameTitle(), error)) {
+  if (!plat::CreateDesktop(platform, app::GameTitle(), error, folders.save + "/gamecontrollerdb.txt")) {
     plat::ShowMessage(app::GameTitle(), error);
     return 1;
   }
