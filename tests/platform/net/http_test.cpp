@@ -47,6 +47,7 @@ class HostileServer {
     stop_ = true;
     ::shutdown(fd_, SHUT_RDWR);
     thread_.join();
+    for (std::thread& t : connections_) t.join();  // each ends within a step of its loop
     ::close(fd_);
   }
   std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
@@ -62,7 +63,7 @@ class HostileServer {
       if (::poll(&p, 1, 50) <= 0) continue;
       const int c = ::accept(fd_, nullptr, nullptr);
       if (c < 0) continue;
-      std::thread([this, c] { Answer(c); }).detach();
+      connections_.emplace_back([this, c] { Answer(c); });
     }
   }
   static void Send(int c, const std::string& s) { ::send(c, s.data(), s.size(), MSG_NOSIGNAL); }
@@ -123,6 +124,7 @@ class HostileServer {
   int port_ = 0;
   std::atomic<bool> stop_{false};
   std::thread thread_;
+  std::vector<std::thread> connections_;  // touched by the accepting thread only, until joined
   std::mutex m_;
   std::string last_;
 };
