@@ -138,7 +138,7 @@ void TNetRanking::DrawPage(int32_t FromSide) {
   const bool network = CurrentPage == kNetScore || CurrentPage == kNetTime;
   Texts = std::make_unique<TCursorList>(W, 640 * FromSide, 0);
   netrows::AddHeaders(*Texts, byTime, 56);
-  Texts->AddItem(byTime ? "ordered by time" : "ordered by score", 160, 448, 0, 320, -1, 4, 0, 1);
+  Texts->AddItem(byTime ? "ordered by time" : "ordered by score", 160, 448, 0, 320, 0, 4, 0, 1);
 
   const int32_t i = byTime ? 1 : 0;
   const TRankRecord* records = nullptr;
@@ -165,16 +165,15 @@ void TNetRanking::DrawPage(int32_t FromSide) {
     Texts->AddItem("", 32, 352, 0, 576, p.Rows, 0, 3, 0);
     netrows::AddRecordRow(*Texts, NewEntry, "--", 384, p.Rows + 1, byTime, form, 2, false);
   }
-  // The arrows point to the other page of the pair.
-  for (ObjectHandle* h : {&LeftArrow, &RightArrow})
-    if (TOBJ* a = W.ResolveLive(*h)) a->Kill();
-  LeftArrow = RightArrow = {};
+  // The arrow points to the other page of the pair.
+  KillArrows();
   if (TOBJ* a = SpawnObject(W, "TArrow", {byTime ? 32 : 608, 240, byTime ? 2048 : 0}))
     (byTime ? LeftArrow : RightArrow) = a->Handle();
 }
 
 void TNetRanking::Upload() {
   ReleasePage(-1);
+  KillArrows();
   gameflow::FillResultHeader(W);
   TResultBlock& h = W.ResultBlock;
   if (!W.StageCleared) {
@@ -211,8 +210,7 @@ void TNetRanking::ReceiveData(plat::MemoryStream& Stream) {
   if (Failed) {
     CurrentPage = kFailure;
     ReleasePage(-1);
-    for (ObjectHandle* h : {&LeftArrow, &RightArrow})
-      if (TOBJ* arrow = W.ResolveLive(*h)) arrow->Kill();
+    KillArrows();
     return;
   }
   if (NetLists[0].Shown > 0) {
@@ -222,6 +220,12 @@ void TNetRanking::ReceiveData(plat::MemoryStream& Stream) {
     CurrentPage = kNetTime;
     DrawPage(1);
   }
+}
+
+void TNetRanking::KillArrows() {
+  for (ObjectHandle* h : {&LeftArrow, &RightArrow})
+    if (TOBJ* a = W.ResolveLive(*h)) a->Kill();
+  LeftArrow = RightArrow = {};
 }
 
 void TNetRanking::Finish() {

@@ -55,6 +55,7 @@ class TNetRanking final : public TOBJ {
   void ReleasePage(int32_t ToSide);
   void Upload();
   void Finish();
+  void KillArrows();
   void DrawFrame();
 
   TOBJList& W;

@@ -34,7 +34,7 @@ void AddRecordRow(TCursorList& List, const TRankRecord& R, const std::string& Ra
   else
     item->AddText(FormatScore9(R.Score), 256 - kRowX, 0, 255, g, b, 0);
   item->AddTextRight(FormatDate(R.Year, R.Month, R.Day), 592 - kRowX + 16, 0, 255, g, b, 0);
-  if (MarkNew) item->AddText("new!", 0 - kRowX + 2, 0, 255, 80, 80, 5);
+  if (MarkNew) item->AddText("new!", 4 - kRowX, -4, 255, 64, 64, 1);
 }
 
 }  // namespace netrows

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -113,6 +114,29 @@ bool RunUntil(headless::HeadlessGame& game, const std::function<bool()>& done, s
   return true;
 }
 
+// With VL_NET_PREVIEW set to a folder, the tests draw with OpenGL and save the screens they
+// pass through there as net-<name>.bmp, for looking at.
+const char* PreviewDir() { return std::getenv("VL_NET_PREVIEW"); }
+
+void RunUpdates(headless::HeadlessGame& game, uint64_t n) {
+  const uint64_t end = game.Form().UpdatesRun() + n;
+  while (game.Form().UpdatesRun() < end && !game.Form().Terminated()) game.Pass();
+}
+
+// After `settle` updates, saves the next drawn frame as net-<name>.bmp in the preview folder.
+void Preview(headless::HeadlessGame& game, const char* name, uint64_t settle) {
+  if (!PreviewDir()) return;
+  namespace fs = std::filesystem;
+  RunUpdates(game, settle);
+  const fs::path shots = fs::path(plat::ExeDir()) / "Screenshots";
+  std::error_code ec;
+  fs::remove_all(shots, ec);
+  game.Form().FormKeyDown(plat::WindowKey::P);
+  RunUpdates(game, 2);
+  for (const auto& e : fs::directory_iterator(shots, ec))
+    fs::rename(e.path(), fs::path(PreviewDir()) / (std::string("net-") + name + ".bmp"), ec);
+}
+
 TEST(NetworkRanking, AGameIsUploadedListedDownloadedAndReplayedToTheSameScore) {
   ServerOnLoopback server;
   ASSERT_TRUE(server.Running()) << server.Error();
@@ -123,6 +147,7 @@ TEST(NetworkRanking, AGameIsUploadedListedDownloadedAndReplayedToTheSameScore) {
   PhaseDriver* d = driver.get();
   TOBJList* w = nullptr;
   headless::GameOptions options;
+  options.gl = PreviewDir() != nullptr;
   options.driver = std::move(driver);
   options.onWorld = [&](TGameWorldShell& shell) {
     w = &shell.World();
@@ -139,7 +164,7 @@ TEST(NetworkRanking, AGameIsUploadedListedDownloadedAndReplayedToTheSameScore) {
   // The bot plays episode 1 until the game is lost.
   bool lost = false;
   d->bot = [&] { return !(lost = lost || world.State == TPlayState::Lost); };
-  ASSERT_TRUE(RunUntil(game, [&] { return world.State == TPlayState::Lost; }, 120s));
+  ASSERT_TRUE(RunUntil(game, [&] { return world.State == TPlayState::Lost; }, PreviewDir() ? 900s : 120s));
   const int32_t score = world.GameScore;
   ASSERT_GT(score, 0);
   const int32_t lostAt = world.Frame;
@@ -149,6 +174,17 @@ TEST(NetworkRanking, AGameIsUploadedListedDownloadedAndReplayedToTheSameScore) {
     const TNetRanking* r = Find<TNetRanking>(world);
     return !r || r->Uploads == 0;
   };
+  if (PreviewDir()) {
+    d->press = [&] { return !Find<TNetRanking>(world); };
+    ASSERT_TRUE(RunUntil(game, [&] { return Find<TNetRanking>(world) != nullptr; }, 30s));
+    Preview(game, "local-ranking", 60);
+    d->press = [&] {
+      const TNetRanking* r = Find<TNetRanking>(world);
+      return !r || r->Uploads == 0;
+    };
+    ASSERT_TRUE(RunUntil(game, [&] { return Find<TNetRanking>(world)->Waiting; }, 30s));
+    Preview(game, "connecting", 8);
+  }
   ASSERT_TRUE(RunUntil(game, [&] {
     const TNetRanking* r = Find<TNetRanking>(world);
     return r && r->Uploads == 1 && !r->Waiting;
@@ -161,6 +197,7 @@ TEST(NetworkRanking, AGameIsUploadedListedDownloadedAndReplayedToTheSameScore) {
   EXPECT_EQ(listed.Score, score);
   EXPECT_EQ(listed.Name[0], 21);
   EXPECT_EQ(ranking->NewIndex[0], 0) << "entered into the local ranking of episode 1 too";
+  Preview(game, "network-ranking-new", 60);
 
   // Finish the screen; the game returns to the title. Then the network ranking browser on the
   // list of episode 1 by score, as the world remembers it after a downloaded replay.
@@ -178,6 +215,13 @@ TEST(NetworkRanking, AGameIsUploadedListedDownloadedAndReplayedToTheSameScore) {
   ASSERT_EQ(viewer->Error, 0);
   ASSERT_EQ(viewer->EntryCount(), 1);
   EXPECT_EQ(viewer->List.Records[0].Score, score);
+  Preview(game, "browser-list", 60);
+  if (PreviewDir()) {
+    d->press = [&] { return Find<TNetRankingReplayViewer>(world)->ViewState == TNetRankingReplayViewer::kList; };
+    ASSERT_TRUE(RunUntil(game, [&] { return Find<TNetRankingReplayViewer>(world)->ViewState == TNetRankingReplayViewer::kDetail; }, 30s));
+    d->press = nullptr;
+    Preview(game, "browser-detail", 60);
+  }
 
   // Detail, then download: the replay plays with its own difficulty.
   world.Difficulty = 1;
@@ -192,7 +236,8 @@ TEST(NetworkRanking, AGameIsUploadedListedDownloadedAndReplayedToTheSameScore) {
   ASSERT_TRUE(world.ReplayPlaying) << "viewer error " << (viewer ? viewer->Error : 0);
   d->press = nullptr;
   EXPECT_EQ(world.Difficulty, 3);
-  ASSERT_TRUE(RunUntil(game, [&] { return world.State == TPlayState::Lost; }, 120s));
+  Preview(game, "replay-playing", 400);
+  ASSERT_TRUE(RunUntil(game, [&] { return world.State == TPlayState::Lost; }, PreviewDir() ? 900s : 120s));
   EXPECT_EQ(world.Frame, lostAt);
   EXPECT_EQ(world.GameScore, score) << "the downloaded replay plays back to the same score";
 
@@ -206,6 +251,7 @@ TEST(NetworkRanking, AGameIsUploadedListedDownloadedAndReplayedToTheSameScore) {
   EXPECT_EQ(viewer->Category, 0);
   EXPECT_EQ(viewer->Order, 0);
   EXPECT_EQ(viewer->EntryCount(), 1);
+  Preview(game, "browser-reopened", 60);
   game.Destroy();
 }
 
@@ -229,6 +275,7 @@ TEST(NetworkRanking, WithNoServerEveryScreenShowsItsFailureWithinTheTimeOut) {
   PhaseDriver* d = driver.get();
   TOBJList* w = nullptr;
   headless::GameOptions options;
+  options.gl = PreviewDir() != nullptr;
   options.driver = std::move(driver);
   options.onWorld = [&](TGameWorldShell& shell) {
     w = &shell.World();
@@ -250,6 +297,7 @@ TEST(NetworkRanking, WithNoServerEveryScreenShowsItsFailureWithinTheTimeOut) {
   }, 20s));
   EXPECT_EQ(viewer->Error, TNetRankingReplayViewer::kConnectionFailed);
   EXPECT_LT(std::chrono::steady_clock::now() - start, 16s);
+  Preview(game, "browser-no-server", 30);
 
   // The ranking screen after a game: its upload fails with code 0.
   viewer->Kill();
@@ -267,6 +315,8 @@ TEST(NetworkRanking, WithNoServerEveryScreenShowsItsFailureWithinTheTimeOut) {
   EXPECT_EQ(ranking->CurrentPage, TNetRanking::kFailure);
   EXPECT_EQ(ranking->FailCode, 0);
   EXPECT_LT(std::chrono::steady_clock::now() - start, 16s);
+  d->press = nullptr;
+  Preview(game, "ranking-no-server", 30);
   game.Destroy();
 }
 
