@@ -2,6 +2,7 @@
 
 #include "files/Settings.h"
 #include "flow/GameFlow.h"
+#include "net/MultiThread.h"
 #include "platform/Platform.h"
 #include "script/ScriptManager.h"
 #include "world/DeviceServices.h"
@@ -39,6 +40,7 @@ void TGameWorldShell::Update() {
     driver_->Apply(updates_, *keyboard_);
   }
   ++updates_;
+  world_->Services.Http->DeliverAnswers();  // answers of the ranking server, between updates
   world_->Update();
 }
 
@@ -89,6 +91,9 @@ std::unique_ptr<TGameWorldShell> CreateGameWorld(plat::Platform& platform, TGame
   o.Services.Flow = options.Flow ? std::move(options.Flow) : CreateGameFlow();
   o.Services.Sound = std::move(options.Sound);
   o.Services.Music = std::move(options.Music);
+  // Without a game folder (tests, the headless runner) no server is reached unless a caller
+  // installs a client.
+  if (!o.GameDir.empty()) o.Services.Http = CreateHttpClient(ReadRankingServer(o.GameDir));
   if (o.Device) {
     const bool ex = o.GameDir.empty() || ReadDisplaySettings(o.GameDir).ExEffects;
     TWorldServices d = MakeDeviceServices(*o.Device, ex);

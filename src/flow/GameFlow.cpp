@@ -258,6 +258,9 @@ void SetDifficultyValues(TOBJList& world) {
   world.MothershipShieldMax = world.MothershipShield = kMothership[d];
   world.GameScore = 0;
   world.SequenceTime = 0;
+  // A new game (or a replay) counts its own kills: the combo bonus pays by this count, so one
+  // left over from an earlier game would change the score a replay reaches.
+  world.KillCount = 0;
   world.MissileStock = 8;
 }
 

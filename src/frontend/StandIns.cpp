@@ -99,14 +99,10 @@ class TReplayList : public TQuiet {
     Kill();
   }
 };
-// The local replays and the network ranking's replays.
+// The local replays.
 class TLocalReplayViewer final : public TReplayList {
  public:
   explicit TLocalReplayViewer(TOBJList& World) : TReplayList(World, "TLocalReplayViewer") {}
-};
-class TNetRankingReplayViewer final : public TReplayList {
- public:
-  explicit TNetRankingReplayViewer(TOBJList& World) : TReplayList(World, "TNetRankingReplayViewer") {}
 };
 
 // The script-driven sprite demo before episode 2 (kind 0) and the ending (kind 1), ended at
@@ -160,6 +156,5 @@ VL_REGISTER_STAND_IN_AS("TMovieManager", standin::TMovieManager, int32_t);
 VL_REGISTER_STAND_IN_AS("TSky_StageSelect", standin::TSky_StageSelect);
 VL_REGISTER_STAND_IN_AS("TStageSelectScreenMng", standin::TStageSelectScreenMng);
 VL_REGISTER_STAND_IN_AS("TLocalReplayViewer", standin::TLocalReplayViewer);
-VL_REGISTER_STAND_IN_AS("TNetRankingReplayViewer", standin::TNetRankingReplayViewer);
 VL_REGISTER_STAND_IN_AS("TDemoManager", standin::TDemoManager, int32_t);
 VL_REGISTER_STAND_IN_AS("TEndingStarter", standin::TEndingStarter);

@@ -18,3 +18,16 @@ void IWorldObjects::AddLockMarker(TOBJList& world, int32_t slot) { SpawnObject(w
 void IWorldObjects::AddGrazeSpark(TOBJList& world, int32_t x, int32_t y, int32_t angle) {
   SpawnObject(world, "TFF", {x, y, angle});
 }
+
+void IHttpClient::Request(const std::string&, bool, std::vector<uint8_t>, Done done) {
+  failed_.push_back(std::move(done));
+}
+
+void IHttpClient::DeliverAnswers() {
+  std::vector<Done> ready;
+  ready.swap(failed_);
+  for (Done& done : ready) {
+    std::vector<uint8_t> empty;
+    if (done) done(empty);
+  }
+}

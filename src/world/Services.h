@@ -6,8 +6,10 @@
 // tested without devices; whoever makes the world (the app, the headless runner, a test) picks
 // the real or null piece in TWorldServices.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "world/GameState.h"
 
@@ -165,9 +167,23 @@ class IBloom {
   virtual void SetBloomNow(int32_t, int32_t, int32_t, int32_t, int32_t) {}
 };
 
+// Requests to the ranking server. Each runs on a worker thread; its answer (empty when the
+// request failed) is handed to `done` on the main thread by DeliverAnswers, between updates.
+// This default reaches no server: every request fails, its empty answer arriving at the next
+// delivery.
 class IHttpClient {
  public:
+  using Done = std::function<void(std::vector<uint8_t>& answer)>;
   virtual ~IHttpClient() = default;
+  // The server's base location, ending in "/".
+  virtual std::string BaseUrl() const { return "http://127.0.0.1:8029/"; }
+  // A POST of `body`, or a GET when `post` is false.
+  virtual void Request(const std::string& url, bool post, std::vector<uint8_t> body, Done done);
+  // Runs the callbacks of the answers that have arrived.
+  virtual void DeliverAnswers();
+
+ private:
+  std::vector<Done> failed_;
 };
 
 // The objects the world itself adds, made by name through the object factory (tests record

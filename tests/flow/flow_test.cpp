@@ -311,6 +311,7 @@ TEST(Loss, ASequenceGameLostOnEpisodeOneEndsAtTheTitle) {
   f.Run(60);
   EXPECT_EQ(f.W().State, TPlayState::Playing);
   f.W().PlayerDown = true;
+  f.W().PlayerShield = 0;  // what a destroyed ship leaves
   f.Run(1);
   EXPECT_EQ(f.W().State, TPlayState::Lost);
   ASSERT_TRUE(f.RunUntil([&] { return CountLive(f.W(), "TTitle2") == 1; }, 600, true));
