@@ -19,6 +19,9 @@ constexpr const char* kExplanation[3] = {"The mothership was destroyed", "becaus
 constexpr int32_t kPictureX = 264, kPictureY = 112;
 constexpr int32_t kGaugeX = 208, kGaugeY = 216;
 constexpr int32_t kExplanationY = 288;
+// The explanation lines are set 3 pixels tighter than the glyph cells, so that the longest
+// (44 glyphs, 575 pixels) fits the 640-pixel screen with a margin.
+constexpr int32_t kExplanationSpacing = -3;
 
 }  // namespace
 
@@ -58,7 +61,7 @@ void TGameOver::DrawScreen() {
   W.SpawnText(kCauseLines[c], 320, 0, 8, 3);
   W.SpawnText("game over", 320, 448, 32, 3);
   if (!Explaining) return;
-  for (int32_t i = 0; i < 3; ++i) W.SpawnText(kExplanation[i], 320, kExplanationY + 32 * i, 0, 0);
+  for (int32_t i = 0; i < 3; ++i) W.SpawnText(kExplanation[i], 320, kExplanationY + 32 * i, kExplanationSpacing, 0);
 }
 
 void TGameOver::ShowExplanation() {
