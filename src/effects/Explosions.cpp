@@ -184,7 +184,9 @@ TBrokenPiece::TBrokenPiece(TOBJList& World, int32_t PX, int32_t PY, int32_t Angl
     : TFragment(World, "TBrokenPiece", PX, PY, Angle, S, 16, 32, 12001, kBrokenPiece) {}
 
 TDebris::TDebris(TOBJList& World, int32_t PX, int32_t PY, int32_t Angle, int32_t S)
-    : TFragment(World, "TDebris", PX, PY, Angle, S, 128, 64, 8000, kDebris) {}
+    : TFragment(World, "TDebris", PX, PY, Angle, S, 128, 64, 8000, kDebris) {
+  Joints[0]->Zoom(0.6f, 0.6f);  // 40 to 60 pixels across: large, but never hiding a bullet for long
+}
 
 void TFragment::Move() {
   const int32_t f = FrameCount;
@@ -302,8 +304,8 @@ void TExplarge::Extras(int32_t f) {
     SpawnIn<TBoxContrl>(W, 4);
     if (Level() > 0) SpawnIn<TFF2>(W, X, Y);
     AddPieces(1 + 2 * Level());
-    // Large hull sections thrown up and out, in front of the play.
-    for (int32_t i = 0; i < Level(); ++i) SpawnIn<TDebris>(W, X, Y, 3072 + Rand(1536) - 768, 8 + Rand(6));
+    // At the highest level a large hull section is thrown up and out, in front of the play.
+    if (Level() == 2) SpawnIn<TDebris>(W, X, Y, 3072 + Rand(1536) - 768, 8 + Rand(6));
   }
   if (f == 15) AddHaze(2);
 }

@@ -14,7 +14,9 @@ VL_REGISTER_OBJECT(TDying);
 namespace {
 
 constexpr const char* kCauseLines[3] = {"you died", "the ship is sunk", "time over"};
-constexpr const char* kExplanation[3] = {"The mothership was destroyed", "because you let too many enemies pass by.",
+// The bitmap font has no capitals (a capital would show as a gap), so the first line starts
+// with a small letter.
+constexpr const char* kExplanation[3] = {"the mothership was destroyed", "because you let too many enemies pass by.",
                                          "watch out for the mothership's health gauge."};
 constexpr int32_t kPictureX = 264, kPictureY = 112;
 constexpr int32_t kGaugeX = 208, kGaugeY = 216;
