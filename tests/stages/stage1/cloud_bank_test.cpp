@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <string>
@@ -11,6 +12,7 @@
 
 #include "SandboxFlow.h"
 #include "effects/ScreenBoxes.h"
+#include "gfx/Sprite.h"
 #include "stages/stage1/Clouds.h"
 #include "world/World.h"
 
@@ -147,6 +149,28 @@ TEST(CloudBank, CellsFadeInToTheirLayersCapAndLeaveOnTheLeft) {
   // Later columns start brighter (the bank's fade value) but stop at their layer's cap.
   EXPECT_EQ(highest[0], TCloud2::kAlphaCap[0]);
   EXPECT_EQ(highest[1], TCloud2::kAlphaCap[1]);
+}
+
+TEST(CloudBank, WispStartsFarRightStaysStretchedWhileTurningAndGoesOffTheLeft) {
+  BankWorld w;
+  TSceneryRandom random(7);
+  auto wisp = std::make_unique<TCloudFast>(w.W(), 640, 200, random);
+  TCloudFast* raw = wisp.get();
+  const ObjectHandle h = raw->Handle();
+  w.W().Add(std::move(wisp));
+  EXPECT_EQ(raw->X, 1984);
+  const float length = 64.0f * raw->Stretch;
+  int updates = 0;
+  while (w.W().ResolveLive(h) && updates < 100) {
+    const TSpriteEX& s = raw->Joints[0]->Sprite();
+    // The top edge (corner 0 to corner 1) keeps the wisp's length whatever its angle.
+    const TSpritePoint a = s.Corner(0), b = s.Corner(1);
+    EXPECT_NEAR(std::hypot(b.X - a.X, b.Y - a.Y), length, 0.05f * length) << updates;
+    w.Step(0);
+    ++updates;
+  }
+  // 50 pixels a frame at scroll speed 5, from 1984 to beyond -600.
+  EXPECT_EQ(updates, 52);
 }
 
 }  // namespace
