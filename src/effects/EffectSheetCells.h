@@ -91,6 +91,7 @@ inline constexpr SheetRect kEyeLight{64, 224, 96, 256};        // additive: a fo
 inline constexpr SheetRect kLightCircle{96, 224, 128, 256};    // additive: a thin bright circle
 inline constexpr SheetRect kChargeParticle{128, 224, 160, 256};  // additive: a small hot mote
 inline constexpr SheetRect kGlowParticle{160, 224, 192, 256};  // additive: a soft mote
+inline constexpr SheetRect kDebris{192, 224, 256, 256};        // alpha: a torn hull section with panel lines
 
 // ---- "BShot_rifle.bmp", "BShot_blade.bmp" (and their "_bump" maps) ----
 // The weapon portrait under the name plate (128, 1)-(511, 79), drawn 480 x 448.

@@ -168,9 +168,10 @@ void TSmokePuff::Move() {
 
 // ---- Fragments ----
 
-TBrokenPiece::TBrokenPiece(TOBJList& World, int32_t PX, int32_t PY, int32_t Angle, int32_t S)
-    : TEffect(World, "TBrokenPiece", PX, PY), Speed(S) {
-  TSpriteEX& s = AddCell(0, 16, 32, 1, 12001, "Effects9.bmp", kBrokenPiece);
+TFragment::TFragment(TOBJList& World, const char* N, int32_t PX, int32_t PY, int32_t Angle, int32_t S, int32_t Width,
+                     int32_t Height, int32_t Depth, const effectcells::SheetRect& Cell)
+    : TEffect(World, N, PX, PY), Speed(S) {
+  TSpriteEX& s = AddCell(0, Width, Height, 1, Depth, "Effects9.bmp", Cell);
   Spin = (Rand(2) ? 1 : -1) * (64 + Rand(128));
   Joints[0]->SetAngle(Rand(4096));
   const float size = 0.5f + static_cast<float>(Rand(4)) / 10.0f;
@@ -179,7 +180,15 @@ TBrokenPiece::TBrokenPiece(TOBJList& World, int32_t PX, int32_t PY, int32_t Angl
   s.SetColor(0xFFC8B8A8u);
 }
 
-void TBrokenPiece::Move() {
+TBrokenPiece::TBrokenPiece(TOBJList& World, int32_t PX, int32_t PY, int32_t Angle, int32_t S)
+    : TFragment(World, "TBrokenPiece", PX, PY, Angle, S, 16, 32, 12001, kBrokenPiece) {}
+
+TDebris::TDebris(TOBJList& World, int32_t PX, int32_t PY, int32_t Angle, int32_t S)
+    : TFragment(World, "TDebris", PX, PY, Angle, S, 128, 64, 8000, kDebris) {
+  Joints[0]->Zoom(0.6f, 0.6f);  // 40 to 60 pixels across: large, but never hiding a bullet for long
+}
+
+void TFragment::Move() {
   const int32_t f = FrameCount;
   if (f > 60) {
     Kill();
@@ -295,6 +304,8 @@ void TExplarge::Extras(int32_t f) {
     SpawnIn<TBoxContrl>(W, 4);
     if (Level() > 0) SpawnIn<TFF2>(W, X, Y);
     AddPieces(1 + 2 * Level());
+    // At the highest level a large hull section is thrown up and out, in front of the play.
+    if (Level() == 2) SpawnIn<TDebris>(W, X, Y, 3072 + Rand(1536) - 768, 8 + Rand(6));
   }
   if (f == 15) AddHaze(2);
 }
@@ -380,6 +391,7 @@ VL_REGISTER_OBJECT(TExpBasic3, int32_t, int32_t, int32_t, float, float);
 VL_REGISTER_OBJECT(TExpSmoke, int32_t, int32_t, int32_t, float, float);
 VL_REGISTER_OBJECT(TExpSmoke2, int32_t, int32_t, int32_t, float, float);
 VL_REGISTER_OBJECT(TBrokenPiece, int32_t, int32_t, int32_t, int32_t);
+VL_REGISTER_OBJECT(TDebris, int32_t, int32_t, int32_t, int32_t);
 VL_REGISTER_OBJECT(TExpSmall, int32_t, int32_t, int32_t);
 VL_REGISTER_OBJECT(TExpmiddle, int32_t, int32_t, int32_t);
 VL_REGISTER_OBJECT(TExplarge, int32_t, int32_t, int32_t);

@@ -65,11 +65,22 @@ class TExpSmoke2 final : public TSmokePuff {
 
 // A torn fragment thrown along Angle at Speed, spinning, slowing by 1 per frame to 2, falling
 // faster with time and fading from frame 51; ends after frame 60.
-class TBrokenPiece final : public TEffect {
+class TFragment : public TEffect {
  public:
-  TBrokenPiece(TOBJList& World, int32_t X, int32_t Y, int32_t Angle, int32_t Speed);
+  TFragment(TOBJList& World, const char* Name, int32_t X, int32_t Y, int32_t Angle, int32_t Speed, int32_t Width,
+            int32_t Height, int32_t Depth, const effectcells::SheetRect& Cell);
   void Move() override;
   int32_t Speed, Spin;
+};
+// A small plate fragment, drawn among the enemies.
+class TBrokenPiece final : public TFragment {
+ public:
+  TBrokenPiece(TOBJList& World, int32_t X, int32_t Y, int32_t Angle, int32_t Speed);
+};
+// A large torn hull section of a big enemy or a boss, drawn in front of the play.
+class TDebris final : public TFragment {
+ public:
+  TDebris(TOBJList& World, int32_t X, int32_t Y, int32_t Angle, int32_t Speed);
 };
 
 // The explosion cascades. Each opens with an additive flash and its sound, then at set frames

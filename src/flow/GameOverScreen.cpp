@@ -14,11 +14,16 @@ VL_REGISTER_OBJECT(TDying);
 namespace {
 
 constexpr const char* kCauseLines[3] = {"you died", "the ship is sunk", "time over"};
-constexpr const char* kExplanation[3] = {"The mothership was destroyed", "because you let too many enemies pass by.",
+// The bitmap font has no capitals (a capital would show as a gap), so the first line starts
+// with a small letter.
+constexpr const char* kExplanation[3] = {"the mothership was destroyed", "because you let too many enemies pass by.",
                                          "watch out for the mothership's health gauge."};
 constexpr int32_t kPictureX = 264, kPictureY = 112;
 constexpr int32_t kGaugeX = 208, kGaugeY = 216;
 constexpr int32_t kExplanationY = 288;
+// The explanation lines are set 3 pixels tighter than the glyph cells, so that the longest
+// (44 glyphs, 575 pixels) fits the 640-pixel screen with a margin.
+constexpr int32_t kExplanationSpacing = -3;
 
 }  // namespace
 
@@ -58,7 +63,7 @@ void TGameOver::DrawScreen() {
   W.SpawnText(kCauseLines[c], 320, 0, 8, 3);
   W.SpawnText("game over", 320, 448, 32, 3);
   if (!Explaining) return;
-  for (int32_t i = 0; i < 3; ++i) W.SpawnText(kExplanation[i], 320, kExplanationY + 32 * i, 0, 0);
+  for (int32_t i = 0; i < 3; ++i) W.SpawnText(kExplanation[i], 320, kExplanationY + 32 * i, kExplanationSpacing, 0);
 }
 
 void TGameOver::ShowExplanation() {

@@ -1,6 +1,7 @@
 #include "hud/Warnings.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "gfx/Sprite.h"
 #include "hud/HudSprites.h"
@@ -128,8 +129,18 @@ TMotherShipDamaged::TMotherShipDamaged(TOBJList& W, int32_t EX, int32_t EY) : TO
   }
   tx = std::clamp(tx, 56, 584);
   ty = std::clamp(ty, 40, 440);
+  TargetX = tx;
+  TargetY = ty;
   X = sx;
   Y = sy;
+  for (int32_t i = 0; i < W.Count(); ++i) {
+    auto* other = dynamic_cast<TMotherShipDamaged*>(W.Item(i));
+    if (!other || other == this || other->Dead || other->Side != Side) continue;
+    if (std::abs(other->TargetX - tx) >= 112 || std::abs(other->TargetY - ty) >= 80) continue;
+    other->Renew(tx, ty);
+    TOBJ::Kill();
+    return;
+  }
   // Signs that overlap are drawn in an order of their own; the game's random generator is
   // left alone.
   const int32_t order = static_cast<int32_t>((static_cast<uint32_t>(EX) * 7u + static_cast<uint32_t>(EY) * 13u +
@@ -140,15 +151,24 @@ TMotherShipDamaged::TMotherShipDamaged(TOBJList& W, int32_t EX, int32_t EY) : TO
   W.PlaySoundEffect(sound::kShipDamage, 1, 110);
 }
 
+void TMotherShipDamaged::Renew(int32_t TX, int32_t TY) {
+  TargetX = TX;
+  TargetY = TY;
+  ShownSince = FrameCount;
+  if (Joints[0]) Joints[0]->SetTarget(TX, TY, 4);
+  if (TOBJList* w = WorldList(World)) w->PlaySoundEffect(sound::kShipDamage, 1, 110);
+}
+
 void TMotherShipDamaged::Move() {
   TOBJ::Move();
+  if (!Joints[0]) return Kill();
   TJoint& j = *Joints[0];
   j.Approach();
   static constexpr float kShake[4][2] = {{2, 0}, {0, 2}, {-2, 0}, {0, -2}};
   j.MoveBy(kShake[FrameCount % 4][0], kShake[FrameCount % 4][1]);
   X = RoundNearest(j.Sprite().PivotX);
   Y = RoundNearest(j.Sprite().PivotY);
-  if (FrameCount > 120) Kill();
+  if (FrameCount - ShownSince > 120) Kill();
 }
 
 // ---- TDangerAlarm ----

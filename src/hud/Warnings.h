@@ -41,12 +41,20 @@ class TWarningGaugeCircle final : public TOBJ {
 };
 
 // The sign that an enemy got past to the mothership: it glides in at the screen edge nearest
-// the enemy at (X, Y), shakes and goes after 120 updates.
+// the enemy at (X, Y), shakes and goes after 120 updates. Signs never pile up: when a sign
+// already stands where the new one would (on the same edge, the two overlapping), that sign
+// glides to the new place and starts its 120 updates again, and the new one goes at once.
 class TMotherShipDamaged final : public TOBJ {
  public:
   TMotherShipDamaged(TOBJList& World, int32_t X, int32_t Y);
   void Move() override;
   int32_t Side;
+  int32_t TargetX = 0, TargetY = 0;
+  int32_t ShownSince = 0;  // the update count at which it last came in
+
+ private:
+  // Takes over a new damage aimed at (X, Y) on its edge.
+  void Renew(int32_t X, int32_t Y);
 };
 
 // A column of four danger signs right of X that a boss can set blinking.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "SandboxFlow.h"
+#include "effects/BossEffects.h"
 #include "effects/EffectBase.h"
 #include "effects/Portraits.h"
 #include "effects/ScreenBoxes.h"
@@ -129,6 +130,15 @@ TEST(Effects, EachEndsByItselfAndLeavesNothingBehindAtEveryLevel) {
       {"TMotherShip", {200, 240}, 800},
       {"TMotherShipSmoke", {320, 240}, 202},
       {"TMotherShipFire", {320, 240}, 12},
+      {"TDebris", {320, 240, 3072, 10}, 62},
+      {"TRain", {320, 0}, 30},
+      {"TKageExp", {320, 240, 2}, 90},
+      {"TKageExp", {320, 240, 3}, 8},
+      {"TKagerouBasic2", {320, 240, 0, 0, 70, 3.5f}, 65},
+      {"TAura", {320, 240}, 64},
+      {"TBeamShotEffect", {ObjectHandle{}, 0}, 1},  // no owner
+      {"TBossShadow", {ObjectHandle{}, 400, 100, 300}, 1},  // no owner
+      {"TBossDyingCutin", {30}, 31},
   };
   for (int level = 0; level <= 2; ++level) {
     for (const Case& c : cases) {
@@ -328,6 +338,66 @@ TEST(Effects, VapourChainsJoinTheFedPointsWhileOnAndBreakWhenOff) {
   trails->SetOn(true);
   trails->Feed(0, 130, 100);  // a new chain
   EXPECT_EQ(e.Listed()["TVapor2"], 1);
+}
+
+TEST(Effects, HeatHazeStopsAddingPuffsWhileMoreThanThirtyTwoAreAliveAndCountsBackToZero) {
+  EffectWorld e;
+  for (int k = 0; k < 6; ++k) SpawnObject(e.W(), "TKageExp", {320, 240, 2});
+  int most = 0;
+  for (int u = 0; u < 100 && e.W().Count() > 0; ++u) {
+    e.Step();
+    most = std::max(most, e.W().HazeCount);
+    ASSERT_EQ(e.W().HazeCount, e.Listed()["TKagerouBasic2"]) << u;
+  }
+  // Each maker checks the count once per update and then adds two puffs: the one that finds
+  // exactly 32 alive still adds its pair, the next finds 34 and adds none.
+  EXPECT_EQ(most, 34);
+  EXPECT_EQ(e.W().Count(), 0);
+  EXPECT_EQ(e.W().HazeCount, 0);
+}
+
+TEST(Effects, BossShadowDarkensAsTheBossComesDownAndDefeatPictureFadesInAndOut) {
+  struct ShadowCase {
+    int32_t BossY, Top, Bottom, Alpha;
+  };
+  const ShadowCase shadows[] = {{50, 100, 300, 0},  {100, 100, 300, 0},   {200, 100, 300, 127},
+                                {300, 100, 300, 255}, {900, 100, 300, 255}, {99, 100, 100, 0},
+                                {100, 100, 100, 255}};
+  for (const ShadowCase& c : shadows)
+    EXPECT_EQ(TBossShadow::ShadowAlpha(c.BossY, c.Top, c.Bottom), c.Alpha) << c.BossY << " " << c.Top << " " << c.Bottom;
+  EXPECT_EQ(TBossDyingCutin::AlphaAt(0, 90), 15);
+  EXPECT_EQ(TBossDyingCutin::AlphaAt(15, 90), 255);
+  EXPECT_EQ(TBossDyingCutin::AlphaAt(45, 90), 255);
+  EXPECT_EQ(TBossDyingCutin::AlphaAt(89, 90), 15);
+  EXPECT_EQ(TBossDyingCutin::AlphaAt(90, 90), 0);
+  EXPECT_EQ(TBossDyingCutin::AlphaAt(0, 1), 15);  // shorter than its fades: never a jump to full
+
+  // The shadow follows its boss across and ends with it.
+  EffectWorld e;
+  TOBJ* boss = SpawnObject(e.W(), "TArrow", {300, 200, 0});
+  const ObjectHandle h = SpawnObject(e.W(), "TBossShadow", {boss->Handle(), 420, 100, 300})->Handle();
+  e.Step();
+  const TOBJ* shadow = e.W().Resolve(h);
+  ASSERT_NE(shadow, nullptr);
+  EXPECT_EQ(shadow->X, boss->X);
+  EXPECT_EQ(shadow->Y, 420);
+  boss->Kill();
+  e.Step();
+  EXPECT_EQ(e.W().Resolve(h), nullptr);
+}
+
+TEST(Effects, ChargeGlowHoldsUntilTheBeamFlagThenFadesOut) {
+  EffectWorld e;
+  TOBJ* owner = SpawnObject(e.W(), "TArrow", {300, 200, 0});
+  const ObjectHandle h = SpawnObject(e.W(), "TBeamShotEffect", {owner->Handle(), 40})->Handle();
+  for (int u = 0; u < 60; ++u) e.Step();
+  const TOBJ* glow = e.W().Resolve(h);
+  ASSERT_NE(glow, nullptr);
+  EXPECT_EQ(glow->Joints[0]->Sprite().GetColorComponent(0), 255);
+  e.W().BeamActive = true;
+  int took = 0;
+  while (e.W().Resolve(h) && took < 100) e.Step(), ++took;
+  EXPECT_EQ(took, 32);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // A world for the in-game screens: no files, no title, a scripted keyboard, and recording
 // stand-ins for the game flow, the music player and the sound bank. The flow performs only
 // pause and resume itself and records every other transition.
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <utility>
@@ -33,6 +34,7 @@ struct Calls {
   std::vector<std::pair<int32_t, int32_t>> Sounds;  // (effect, channel)
   int Updates = 0;
   int Glyphs = 0;  // text glyphs added
+  int GlyphLeft = 1 << 30, GlyphRight = -(1 << 30);  // the span they cover across the screen
 };
 
 class FakeFlow : public IGameFlow {
@@ -85,6 +87,8 @@ class CountingObjects : public IWorldObjects {
   explicit CountingObjects(Calls& c) : c_(c) {}
   void AddGlyph(TOBJList& w, int32_t g, int32_t s, int32_t x, int32_t y, int32_t ax, int32_t ay) override {
     ++c_.Glyphs;
+    c_.GlyphLeft = std::min(c_.GlyphLeft, x - ax);
+    c_.GlyphRight = std::max(c_.GlyphRight, x - ax + 16);
     IWorldObjects::AddGlyph(w, g, s, x, y, ax, ay);
   }
 

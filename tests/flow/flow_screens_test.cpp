@@ -119,6 +119,9 @@ TEST(GameOver, MothershipLostExplainsWithItsGauge) {
   f.C.Glyphs = 0;
   f.Update();
   EXPECT_GT(f.C.Glyphs, 100);  // the cause, "game over" and three lines of explanation
+  // Every line, the longest explanation line too, lies within the 640-pixel screen.
+  EXPECT_GE(f.C.GlyphLeft, 0);
+  EXPECT_LE(f.C.GlyphRight, 640);
   f.Update(20);
   f.Tap(Key::Z);
   EXPECT_FALSE(over->Explaining);

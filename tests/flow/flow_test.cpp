@@ -392,6 +392,8 @@ TEST(Values, StageResetClearsTheStageState) {
   w.WaveIndex = 3;
   w.DestructionRank = 4;
   w.SubmarineSkipped = true;
+  w.SunVisible = false;  // left hidden by a cloud bank cut off by the reset
+  w.HazeCount = 7;
   w.Settings.InfiniteTime = true;
   w.StageIndex = 0;
   StageReset(w);
@@ -406,6 +408,8 @@ TEST(Values, StageResetClearsTheStageState) {
   EXPECT_EQ(w.WaveIndex, 0);
   EXPECT_EQ(w.DestructionRank, 1);
   EXPECT_FALSE(w.SubmarineSkipped);
+  EXPECT_TRUE(w.SunVisible);
+  EXPECT_EQ(w.HazeCount, 0);
   EXPECT_TRUE(w.AutoScroll);
   EXPECT_TRUE(w.Cheated);
   EXPECT_EQ(w.State, TPlayState::NoGame);

@@ -185,4 +185,24 @@ TEST(Warnings, DamageSignGlidesInFromTheNearestEdge) {
   }
 }
 
+TEST(Warnings, DamageSignsDoNotPileUpWhereOneAlreadyStands) {
+  TOBJList w(TestWorldOptions());
+  auto* first = SpawnIn<TMotherShipDamaged>(w, -70, 200);
+  for (int i = 0; i < 100; ++i) Step(w);
+  // Ten more enemies get past near the same place: the sign glides on and starts again.
+  for (int k = 0; k < 10; ++k) SpawnIn<TMotherShipDamaged>(w, -70, 230 + 3 * k);
+  Step(w);
+  EXPECT_EQ(CountNamed(w, "TMotherShipDamaged"), 1);
+  for (int i = 0; i < 60; ++i) Step(w);
+  EXPECT_NEAR(first->Y, 257, 2);
+  EXPECT_FALSE(first->Dead) << "renewed: 120 updates from the last damage";
+  // Elsewhere on the same edge, or on another edge, a sign of its own.
+  SpawnIn<TMotherShipDamaged>(w, -70, 420);
+  SpawnIn<TMotherShipDamaged>(w, 710, 240);
+  Step(w);
+  EXPECT_EQ(CountNamed(w, "TMotherShipDamaged"), 3);
+  for (int i = 0; i < 130; ++i) Step(w);
+  EXPECT_EQ(CountNamed(w, "TMotherShipDamaged"), 0);
+}
+
 }  // namespace

@@ -162,6 +162,48 @@ void PaintEffects9Cells(art::Canvas& c) {
     cairo_path_destroy(path);
     cairo_restore(cr);
   }
+  // Debris: a torn section of hull, wider than tall, with a lit top edge, panel seams, a
+  // row of rivets and a jagged broken end on each side.
+  {
+    cairo_t* cr = c.Cr();
+    const SheetRect& b = kDebris;
+    cairo_save(cr);
+    cairo_rectangle(cr, b.left, b.top, b.Width(), b.Height());
+    cairo_clip(cr);
+    const double x0 = b.left, y0 = b.top;
+    const double pts[] = {x0 + 3,  y0 + 9,  x0 + 9,  y0 + 5,  x0 + 14, y0 + 7,  x0 + 22, y0 + 3,  x0 + 40, y0 + 4,
+                          x0 + 47, y0 + 2,  x0 + 52, y0 + 6,  x0 + 61, y0 + 8,  x0 + 57, y0 + 13, x0 + 62, y0 + 18,
+                          x0 + 55, y0 + 22, x0 + 58, y0 + 28, x0 + 44, y0 + 26, x0 + 30, y0 + 29, x0 + 18, y0 + 26,
+                          x0 + 10, y0 + 29, x0 + 7,  y0 + 22, x0 + 2,  y0 + 18, x0 + 6,  y0 + 14};
+    paint::Poly(cr, pts, 19);
+    cairo_path_t* path = cairo_copy_path(cr);
+    paint::Stroke(cr, Hex(0x0E1014), 2.6);
+    cairo_append_path(cr, path);
+    paint::FillVertical(cr, y0 + 2, y0 + 29, Hex(0x8E969E), Hex(0x555C64), Hex(0x262A30));
+    cairo_new_path(cr);
+    // Lit top edge.
+    cairo_move_to(cr, x0 + 9.5, y0 + 5.8);
+    cairo_line_to(cr, x0 + 14, y0 + 7.8);
+    cairo_line_to(cr, x0 + 22, y0 + 4);
+    cairo_line_to(cr, x0 + 40, y0 + 5);
+    cairo_line_to(cr, x0 + 47, y0 + 3);
+    paint::Stroke(cr, Hex(0xE4ECF4), 1, 0.85);
+    // Panel seams and a scorched stripe.
+    for (double sx : {21.0, 38.0, 50.0}) {
+      cairo_move_to(cr, x0 + sx, y0 + 6);
+      cairo_line_to(cr, x0 + sx - 2, y0 + 26);
+    }
+    paint::Stroke(cr, Hex(0x1A1E24), 1, 0.9);
+    cairo_move_to(cr, x0 + 6, y0 + 16);
+    cairo_line_to(cr, x0 + 56, y0 + 17);
+    paint::Stroke(cr, Hex(0x3A2418), 2.2, 0.55);
+    for (int i = 0; i < 7; ++i) {
+      cairo_arc(cr, x0 + 12 + 6.5 * i, y0 + 11, 0.9, 0, 2 * M_PI);
+      paint::Stroke(cr, Hex(0xB8C0C8), 0.8, 0.8);
+    }
+    cairo_path_destroy(path);
+    cairo_restore(cr);
+  }
   // Weak-point pointer: a long wedge aimed down at the point, white core in a red rim.
   {
     cairo_t* cr = c.Cr();

@@ -12,12 +12,6 @@ class TStage1StartingDemo final : public TStartingDemo {
   explicit TStage1StartingDemo(TOBJList& World) : TStartingDemo(World, "TStage1StartingDemo", 0, true) {}
 };
 
-// The cloud bank the climb brings in.
-class TCloudMaker2 final : public TVanishing {
- public:
-  explicit TCloudMaker2(TWorldBase& W) : TVanishing(W, "TCloudMaker2", ObjKind::Background) {}
-};
-
 // The stage-1 guardian until it is built: it shows nothing and takes no hits, but keeps the
 // stage's time-over rule so that a stage whose clock runs out still ends: when the time left
 // reaches 0 it fires the eraser (70 pixels ahead of and 40 below (X, Y)), whose parts cost the
@@ -43,5 +37,4 @@ class TBoss final : public TOBJ {
 }  // namespace standin
 
 VL_REGISTER_STAND_IN_AS("TStage1StartingDemo", standin::TStage1StartingDemo);
-VL_REGISTER_STAND_IN_AS("TCloudMaker2", standin::TCloudMaker2);
 VL_REGISTER_STAND_IN_AS("TBoss", standin::TBoss, int32_t, int32_t);
