@@ -1,8 +1,5 @@
-// The game: one window, no command-line options. Runs until Esc or the window is closed.
-// VL_SHIP=blade: games started from the title fly the blade ship (the rifle ship otherwise)
-// until the weapon choice exists.
-#include <cstdlib>
-#include <cstring>
+// The game: one window, no command-line options. Runs until Esc, the title's "Quit" or the
+// window is closed.
 
 #include "app/GameApp.h"
 #include "audio/SoundDevice.h"
@@ -30,10 +27,6 @@ int main() {
     return 1;
   }
   options.Sound = CreateGameSoundDevice(std::make_unique<plat::audio::SdlAudioOut>());
-  const char* ship = std::getenv("VL_SHIP");
-  if (ship && std::strcmp(ship, "blade") == 0)
-    options.OnWorld = [](TGameWorldShell& shell) { shell.World().ShipVariant = true; };
-
   app::TGameApp game(platform, std::move(options));
   app::ShellSettings settings;
   app::TForm1 form(platform, settings, game.Hooks());

@@ -123,6 +123,8 @@ class TOBJList : public TWorldBase, public TGameState, public TStageSignals {
   ObjectHandle Player;
   int32_t LastPlayerX = 0, LastPlayerY = 0;  // where the ship last was
   ObjectHandle LoadingScreen, DemoManager, StageSelect, BloomObject;
+  // The title's "Quit" was chosen: the application ends after this update.
+  bool QuitRequested = false;
   std::string GameDir;
   // What failed to load at creation (shared textures, figure and motion files), for the caller
   // to report; the world runs on without them.

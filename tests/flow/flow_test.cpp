@@ -177,8 +177,7 @@ TEST(Loading, TheTitleLoadsThroughTheOpeningMovieAndStartsASequenceGame) {
   EXPECT_EQ(f.W().StageIndex, kStageTitle);
   EXPECT_EQ(CountLive(f.W(), "TStageSelectScreenMng"), 1);
   EXPECT_FALSE(f.W().Practice);
-  f.W().ShipVariant = true;
-  EXPECT_TRUE(f.RunUntil([&] { return f.W().StageIndex == 0; }, 10, true));
+  EXPECT_TRUE(f.StartSequenceFromTitle(true));
   EXPECT_EQ(f.W().Difficulty, 1);
   EXPECT_TRUE(f.RunUntil([&] { return f.W().State == TPlayState::Playing && !f.W().DemoRunning; }, 600));
   ASSERT_NE(f.W().PlayerObject(), nullptr);
@@ -306,7 +305,7 @@ TEST(Loss, DuringAReplayReturnsToTheReplayList) {
 TEST(Loss, ASequenceGameLostOnEpisodeOneEndsAtTheTitle) {
   FlowWorld f(true);
   ASSERT_TRUE(f.RunUntil([&] { return CountLive(f.W(), "TTitle2") == 1; }, 100));
-  ASSERT_TRUE(f.RunUntil([&] { return f.W().StageIndex == 0; }, 10, true));
+  ASSERT_TRUE(f.StartSequenceFromTitle(false));
   ASSERT_TRUE(f.RunUntil([&] { return f.W().State == TPlayState::Playing && !f.W().DemoRunning; }, 600));
   f.Run(60);
   EXPECT_EQ(f.W().State, TPlayState::Playing);
