@@ -92,6 +92,11 @@ void TDemoManager::Move() {
   if (!Running) return;
   W.Services.Scripts->RunScript(W, ScriptNo, this);
   if (Dead) return;  // the script ended the demo
+  if (FrameCount > kLongestUpdates) {
+    plat::LogLine("the sprite demo's script did not end it; ending it");
+    Kill();
+    return;
+  }
   if (Inputs[0]) {
     if (W.Services.Sound && W.Settings.SoundOn) W.Services.Sound->StopAllSE();
     Kill();

@@ -17,6 +17,9 @@ class TSpriteEX;
 
 class TDemoManager final : public TOBJ, public IScriptSpriteOwner {
  public:
+  // A demo whose script never ends it (a missing or damaged script) ends after a minute.
+  static constexpr int32_t kLongestUpdates = 3600;
+
   TDemoManager(TOBJList& World, int32_t Kind);
   ~TDemoManager() override;
   void Move() override;

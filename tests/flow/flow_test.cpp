@@ -163,7 +163,7 @@ TEST(Loading, EveryStageIndexLoadsAndStartsWithoutData) {
     ASSERT_EQ(f.W().StageIndex, stage);
     EXPECT_TRUE(f.RunUntil([&] { return f.W().State == TPlayState::Playing && CountLive(f.W(), "TReady") == 0 &&
                                         f.W().Frame > 0 && !f.W().DemoRunning; },
-                           600));
+                           600, true));  // the shot ends episode 2's sprite demo
     ASSERT_NE(f.W().PlayerObject(), nullptr);
     EXPECT_EQ(f.W().PlayerShieldMax, 7000);  // Episode mode's fixed values
     static constexpr int32_t kEpisodeScripts[5] = {0, 1, 3, 4, 5};
@@ -519,8 +519,9 @@ TEST(Sequence, EpisodesFollowEachOtherThenTheEndingLeadsToTheTitle) {
   static constexpr int32_t kHardScripts[5] = {0, 14, 15, 16, 5};
   for (uint8_t stage = 0; stage <= 4; ++stage) {
     SCOPED_TRACE(static_cast<int>(stage));
-    // Past the opening demo and the countdown (each restarts the frame count).
-    ASSERT_TRUE(f.RunUntil([&] { return w.State == TPlayState::Playing && !w.DemoRunning && w.Frame > 30; }, 800));
+    // Past the opening demo and the countdown (each restarts the frame count); the shot ends
+    // episode 2's sprite demo, whose script the test world does not run.
+    ASSERT_TRUE(f.RunUntil([&] { return w.State == TPlayState::Playing && !w.DemoRunning && w.Frame > 30; }, 800, true));
     EXPECT_EQ(w.StageIndex, stage);
     EXPECT_EQ(w.ScriptIndex, kHardScripts[stage]);
     EXPECT_EQ(w.PlayerShieldMax, 5000);
@@ -537,6 +538,7 @@ TEST(Sequence, EpisodesFollowEachOtherThenTheEndingLeadsToTheTitle) {
   EXPECT_EQ(CountLive(w, "TEndingStarter"), 1);
   EXPECT_EQ(w.State, TPlayState::Finished);
   ASSERT_TRUE(f.RunUntil([&] { return w.StageIndex == kStageEnding; }, 300));
-  EXPECT_TRUE(f.RunUntil([&] { return CountLive(w, "TTitle2") == 1; }, 100));
+  // The shot ends the ending's sprite demo (the test world runs no script).
+  EXPECT_TRUE(f.RunUntil([&] { return CountLive(w, "TTitle2") == 1; }, 100, true));
   EXPECT_EQ(w.StageIndex, kStageTitle);
 }

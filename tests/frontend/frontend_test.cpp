@@ -7,6 +7,7 @@
 
 #include "flow/FlowFixture.h"
 #include "files/Rankings.h"
+#include "frontend/DemoManager.h"
 #include "frontend/DifficultySelect.h"
 #include "frontend/MenuInput.h"
 #include "frontend/PracticeLocks.h"
@@ -252,6 +253,40 @@ TEST(Tutorial, KeysLightAndTheEndLeadsOnceToTheDifficultySelect) {
   EXPECT_EQ(CountLive(f.W(), "TDifficultySelect"), 1);
   EXPECT_FALSE(f.W().DemoRunning);
   EXPECT_FALSE(f.W().Replay.Current.Buttons[1]);
+}
+
+// The sprite demo before episode 2: ended twice (the script's "Kill" and a held shot in one
+// update) it hands over once (one opening demo follows, not two); while it runs nothing is
+// recorded, and once the opening has handed over to the countdown the demo flag is down.
+TEST(SpriteDemo, EndsOnceAndLeavesNoDemoFlagNorRecording) {
+  FlowWorld f;
+  f.W().Difficulty = 1;
+  f.EnterStage(1);
+  TDemoManager* demo = nullptr;
+  for (int32_t i = 0; i < f.W().Count(); ++i)
+    if (auto* d = dynamic_cast<TDemoManager*>(f.W().Item(i))) demo = d;
+  ASSERT_NE(demo, nullptr);
+  EXPECT_TRUE(f.W().DemoRunning);
+  for (int k = 0; k < 10; ++k) f.W().Replay.Horizontal[k] = 7;  // a mark a recording would overwrite
+  f.Keys.Set(Key::Right, true);
+  f.Run(5);
+  f.Keys.Set(Key::Right, false);
+  for (int k = 0; k < 10; ++k) EXPECT_EQ(f.W().Replay.Horizontal[k], 7) << k;
+  demo->Kill();  // what the script's "Kill" does, and a held shot in the same update
+  demo->Kill();
+  EXPECT_EQ(CountLive(f.W(), "TStage2StartingDemo"), 1);
+  ASSERT_TRUE(f.RunUntil([&] { return f.W().State == TPlayState::Ready; }, 60));
+  EXPECT_FALSE(f.W().DemoRunning);
+  EXPECT_EQ(f.W().Frame, 0) << "the countdown starts the stage's recording from its first update";
+}
+
+TEST(SpriteDemo, TextureListsSkipBlankAndCommentLinesAndStayBounded) {
+  EXPECT_EQ(TDemoManager::ParseTextureList("a.bmp\r\n\n// the sea\n  b.bmp  \nc.bmp"),
+            (std::vector<std::string>{"a.bmp", "b.bmp", "c.bmp"}));
+  EXPECT_TRUE(TDemoManager::ParseTextureList("").empty());
+  std::string many;
+  for (int i = 0; i < 1000; ++i) many += "t" + std::to_string(i) + ".bmp\n";
+  EXPECT_EQ(TDemoManager::ParseTextureList(many).size(), 64u);
 }
 
 }  // namespace

@@ -383,3 +383,96 @@ bool DrawBShotBladeBump(const std::string& outPath) { return DrawBump(outPath, 2
 bool DrawMachines(const std::string& outPath) { return DrawMachinesSheet(outPath); }
 
 }  // namespace vlart
+
+// ---- The sprite demos' sheet ----
+//
+// "demo_scene.bmp" (512 x 512, 32-bit), the pictures the sprite demos are cut from:
+//   (0, 0)-(512, 256)    a sky at dawn with the sun low on the horizon (opaque)
+//   (0, 256)-(512, 320)  the sea below it (opaque)
+//   (0, 320)-(256, 416)  the mothership, side on, facing right
+//   (256, 320)-(320, 352) an allied fighter, facing right
+//   (320, 320)-(384, 384) a soft glow (for the additive engine lights)
+namespace vlart {
+namespace {
+
+void DemoSky(cairo_t* cr) {
+  art::Ramp sky;
+  sky.Stop(0, Hex(0x101A48)).Stop(0.45f, Hex(0x4A3C8A)).Stop(0.8f, Hex(0xD07A7A)).Stop(1, Hex(0xFFC890));
+  Gradient(cr, 0, 0, 512, 256, sky);
+  P::Glow(cr, 300, 250, 120, Hex(0xFFE0A0), 0.8);
+  art::Noise n(5, 64);
+  for (int band = 0; band < 5; ++band) {  // thin clouds lit from below
+    const double y = 120 + band * 24;
+    for (int x = 0; x < 512; x += 4) {
+      const double k = n.Fbm(x / 40.0f, band * 3.0f, 3);
+      if (k < 0.5) continue;
+      cairo_rectangle(cr, x, y + 6 * (k - 0.5), 4, 2 + 6 * (k - 0.5));
+      P::SetColour(cr, Hex(0xFFB8A0), 0.5 * (k - 0.5) + 0.1 * band);
+      cairo_fill(cr);
+    }
+  }
+  art::Ramp sea;
+  sea.Stop(0, Hex(0xC07A78)).Stop(0.15f, Hex(0x3A3A70)).Stop(1, Hex(0x0A1030));
+  Gradient(cr, 0, 256, 512, 320, sea);
+  art::Scatter s(9);
+  for (int i = 0; i < 160; ++i) {  // glints on the water
+    const double x = s.Next() * 512, y = 258 + s.Next() * s.Next() * 60;
+    cairo_rectangle(cr, x, y, 2 + 6 * s.Next(), 1);
+    P::SetColour(cr, Hex(0xFFD8B0), 0.3 + 0.5 * s.Next());
+    cairo_fill(cr);
+  }
+}
+
+void DemoMothership(cairo_t* cr) {
+  cairo_save(cr);
+  cairo_rectangle(cr, 0, 320, 256, 96);
+  cairo_clip(cr);
+  const double hull[] = {8, 372, 40, 352, 170, 346, 236, 360, 250, 370, 236, 380, 150, 392, 30, 390};
+  P::Poly(cr, hull, 8);
+  P::FillVertical(cr, 346, 392, Hex(0x6A7088), Hex(0x363A50), Hex(0x181A28));
+  cairo_new_path(cr);
+  const double bridge[] = {120, 346, 140, 332, 176, 332, 184, 346};
+  P::Poly(cr, bridge, 4);
+  P::FillVertical(cr, 332, 346, Hex(0x8A90A8), Hex(0x4A4E66), Hex(0x2A2C3C));
+  cairo_new_path(cr);
+  for (int i = 0; i < 12; ++i) {  // lit ports along the hull
+    cairo_rectangle(cr, 50 + 14 * i, 366, 5, 2);
+    P::SetColour(cr, Hex(0xFFD070), 0.9);
+    cairo_fill(cr);
+  }
+  cairo_move_to(cr, 40, 353);
+  cairo_line_to(cr, 170, 347);
+  P::Stroke(cr, Hex(0xFFC8A0), 1, 0.6);
+  P::Light(cr, 12, 372, 7, Hex(0x60C8FF));
+  cairo_restore(cr);
+}
+
+void DemoFighter(cairo_t* cr) {
+  cairo_save(cr);
+  cairo_rectangle(cr, 256, 320, 64, 32);
+  cairo_clip(cr);
+  const double body[] = {262, 338, 282, 332, 310, 335, 318, 337, 310, 339, 282, 342};
+  P::Poly(cr, body, 6);
+  P::FillVertical(cr, 332, 342, Hex(0xD8E0F0), Hex(0x8890A8), Hex(0x40465A));
+  cairo_new_path(cr);
+  const double wing[] = {278, 337, 292, 326, 298, 326, 292, 337};
+  P::Poly(cr, wing, 4);
+  P::SetColour(cr, Hex(0x6A7088));
+  cairo_fill(cr);
+  P::Light(cr, 262, 338, 4, Hex(0x60C8FF));
+  cairo_restore(cr);
+}
+
+}  // namespace
+
+bool DrawDemoScene(const std::string& outPath) {
+  art::Canvas c(512, 512);
+  cairo_t* cr = c.Cr();
+  DemoSky(cr);
+  DemoMothership(cr);
+  DemoFighter(cr);
+  P::Glow(cr, 352, 352, 32, Hex(0xFFFFFF), 1.0);
+  return c.SaveBmp32(outPath);
+}
+
+}  // namespace vlart

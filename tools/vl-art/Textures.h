@@ -84,5 +84,8 @@ bool DrawBShotBlade(const std::string& outPath);
 bool DrawBShotRifleBump(const std::string& outPath);
 bool DrawBShotBladeBump(const std::string& outPath);
 bool DrawMachines(const std::string& outPath);
+// The sprite demos' sheet "demo_scene.bmp" (512 x 512, 32-bit): dawn sky, sea, mothership,
+// fighter and glow.
+bool DrawDemoScene(const std::string& outPath);
 
 }  // namespace vlart
