@@ -337,8 +337,8 @@ bool DrawBump(const std::string& out, uint32_t seed) {
   for (int y = 0; y < 512; ++y)
     for (int x = 0; x < 512; ++x) {
       const double dx = x - 240.0, dy = y - 296.0, d = std::sqrt(dx * dx + dy * dy);
-      const double ring = 0.5 + 0.25 * std::sin(d / 9.0) * std::exp(-d / 260.0);
-      const double v = std::clamp(ring + 0.2 * (n.Fbm(x / 48.0f, y / 48.0f, 3) - 0.5), 0.0, 1.0);
+      const double ring = 0.5 + 0.08 * std::sin(d / 14.0) * std::exp(-d / 220.0);
+      const double v = std::clamp(ring + 0.08 * (n.Fbm(x / 64.0f, y / 64.0f, 3) - 0.5), 0.0, 1.0);
       c.Set(x, y, Rgba{static_cast<float>(v), static_cast<float>(v), static_cast<float>(v), 1});
     }
   return c.SaveBmp32(out);
