@@ -55,7 +55,7 @@ TDemoManager::TDemoManager(TOBJList& World, int32_t K)
 TDemoManager::~TDemoManager() = default;
 
 void TDemoManager::LoadTextures() {
-  if (!W.Device || W.GameDir.empty()) return;
+  if (!W.Device) return;
   const TDemoSource& src = kSources[DemoKind];
   const std::string path = plat::ResolvePath(plat::JoinPath(W.GameDir, src.Archive));
   std::vector<std::string> names;

@@ -389,8 +389,8 @@ bool DrawMachines(const std::string& outPath) { return DrawMachinesSheet(outPath
 // "demo_scene.bmp" (512 x 512, 32-bit), the pictures the sprite demos are cut from:
 //   (0, 0)-(512, 256)    a sky at dawn with the sun low on the horizon (opaque)
 //   (0, 256)-(512, 320)  the sea below it (opaque)
-//   (0, 320)-(256, 416)  the mothership, side on, facing right
-//   (256, 320)-(320, 352) an allied fighter, facing right
+//   (0, 324)-(256, 416)  the mothership, side on, facing right
+//   (256, 324)-(320, 352) an allied fighter, facing right
 //   (320, 320)-(384, 384) a soft glow (for the additive engine lights)
 namespace vlart {
 namespace {
@@ -399,7 +399,11 @@ void DemoSky(cairo_t* cr) {
   art::Ramp sky;
   sky.Stop(0, Hex(0x101A48)).Stop(0.45f, Hex(0x4A3C8A)).Stop(0.8f, Hex(0xD07A7A)).Stop(1, Hex(0xFFC890));
   Gradient(cr, 0, 0, 512, 256, sky);
+  cairo_save(cr);
+  cairo_rectangle(cr, 0, 0, 512, 256);
+  cairo_clip(cr);
   P::Glow(cr, 300, 250, 120, Hex(0xFFE0A0), 0.8);
+  cairo_restore(cr);
   art::Noise n(5, 64);
   for (int band = 0; band < 5; ++band) {  // thin clouds lit from below
     const double y = 120 + band * 24;
@@ -443,7 +447,7 @@ void DemoMothership(cairo_t* cr) {
   cairo_move_to(cr, 40, 353);
   cairo_line_to(cr, 170, 347);
   P::Stroke(cr, Hex(0xFFC8A0), 1, 0.6);
-  P::Light(cr, 12, 372, 7, Hex(0x60C8FF));
+  P::Glow(cr, 12, 372, 8, Hex(0x60C8FF), 1.0);
   cairo_restore(cr);
 }
 
@@ -459,7 +463,7 @@ void DemoFighter(cairo_t* cr) {
   P::Poly(cr, wing, 4);
   P::SetColour(cr, Hex(0x6A7088));
   cairo_fill(cr);
-  P::Light(cr, 262, 338, 4, Hex(0x60C8FF));
+  P::Glow(cr, 262, 338, 5, Hex(0x60C8FF), 1.0);
   cairo_restore(cr);
 }
 
@@ -471,7 +475,11 @@ bool DrawDemoScene(const std::string& outPath) {
   DemoSky(cr);
   DemoMothership(cr);
   DemoFighter(cr);
-  P::Glow(cr, 352, 352, 32, Hex(0xFFFFFF), 1.0);
+  cairo_save(cr);
+  cairo_rectangle(cr, 320, 320, 64, 64);
+  cairo_clip(cr);
+  P::Glow(cr, 352, 352, 30, Hex(0xFFFFFF), 1.0);
+  cairo_restore(cr);
   return c.SaveBmp32(outPath);
 }
 

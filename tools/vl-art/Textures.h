@@ -87,5 +87,7 @@ bool DrawMachines(const std::string& outPath);
 // The sprite demos' sheet "demo_scene.bmp" (512 x 512, 32-bit): dawn sky, sea, mothership,
 // fighter and glow.
 bool DrawDemoScene(const std::string& outPath);
+// "submarine.bmp" (256 x 256, 32-bit): the submarine of the scene after episode 2.
+bool DrawSubmarine(const std::string& outPath);
 
 }  // namespace vlart

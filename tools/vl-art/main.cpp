@@ -32,6 +32,7 @@ int main(int argc, char** argv) {
       {"BShot_blade_bump.bmp", vlart::DrawBShotBladeBump},
       {"Machines.bmp", vlart::DrawMachines},
       {"demo_scene.bmp", vlart::DrawDemoScene},
+      {"submarine.bmp", vlart::DrawSubmarine},
       // Not a game texture: stage 1's cloud cells alone, for looking at.
       {"stage1-cloud-cells", vlart::DrawStage1CloudCells},
       // Not a game texture: the ships posed from their rigs, for looking at.
