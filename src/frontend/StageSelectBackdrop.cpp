@@ -76,11 +76,10 @@ void TStageSelectScreenMng::ApplyPicture() {
 }
 
 void TStageSelectScreenMng::ApplyScene() {
-  const TScene& s = SceneOf(episode_);
-  ISceneManager& scene = *W.Services.Scene;
-  scene.SetCameraPosition(s.CameraX, s.CameraY, s.CameraZ + drift_);
-  scene.SetCameraAngles(s.CameraPitch, s.CameraYaw, 0);
-  W.Services.Sprites->SetClear(true, s.ClearArgb);
+  // The episode's 3D scene goes here: SceneOf(episode_) gives its camera (moved on by drift_
+  // in episode 5), field of view, light and clear colour, for the scene manager to take once it
+  // draws the title scene's meshes. Until then the camera and the clear colour are left as the
+  // stages expect them, and only the sea objects of episode 2 come and go.
   SetSea(episode_ == 1);
 }
 
@@ -104,8 +103,6 @@ void TStageSelectScreenMng::Move() {
     // The fifth episode's camera drifts forward and starts over every ten units.
     drift_ += kDriftStep;
     if (drift_ >= kDriftLength) drift_ -= kDriftLength;
-    const TScene& s = SceneOf(episode_);
-    W.Services.Scene->SetCameraPosition(s.CameraX, s.CameraY, s.CameraZ + drift_);
   }
   if (veilAlpha_ > 0) {
     veilAlpha_ = veilAlpha_ > kVeilFade ? veilAlpha_ - kVeilFade : 0;

@@ -22,6 +22,7 @@ class TStageSelectScreenMng final : public TOBJ {
   void SetEpisode(int32_t Value);
   int32_t Episode() const { return episode_; }
   int32_t VeilAlpha() const { return veilAlpha_; }
+  float Drift() const { return drift_; }
 
   // The 3D scene of an episode, as the scene manager will take it.
   struct TScene {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "flow/FlowFixture.h"
@@ -10,6 +11,7 @@
 #include "frontend/DemoManager.h"
 #include "frontend/DifficultySelect.h"
 #include "frontend/MenuInput.h"
+#include "frontend/StageSelectBackdrop.h"
 #include "frontend/PracticeLocks.h"
 #include "frontend/Title.h"
 #include "frontend/Tutorial.h"
@@ -287,6 +289,29 @@ TEST(SpriteDemo, TextureListsSkipBlankAndCommentLinesAndStayBounded) {
   std::string many;
   for (int i = 0; i < 1000; ++i) many += "t" + std::to_string(i) + ".bmp\n";
   EXPECT_EQ(TDemoManager::ParseTextureList(many).size(), 64u);
+}
+
+// The backdrop keeps the episode a practice game starts at (the Sequence entry and anything
+// out of range count as episode 1); episode 2 brings its sea and takes it away again; episode
+// 5's camera drift starts over every ten units.
+TEST(Backdrop, KeepsTheEpisodeAndItsScenery) {
+  FlowWorld f;
+  auto* b = SpawnIn<TStageSelectScreenMng>(f.W());
+  for (auto [value, kept] : {std::pair{3, 3}, {5, 0}, {-2, 0}, {99, 0}, {4, 4}}) {
+    b->SetEpisode(value);
+    EXPECT_EQ(b->Episode(), kept) << value;
+    EXPECT_EQ(f.W().StageChoice, kept) << value;
+  }
+  for (int i = 0; i < 250; ++i) b->Move();
+  EXPECT_NEAR(b->Drift(), 2.5f, 0.01f) << "200 steps of 0.05 made one round of 10";
+  b->SetEpisode(1);
+  EXPECT_EQ(CountLive(f.W(), "TSea"), 1);
+  EXPECT_EQ(CountLive(f.W(), "TDawncloud"), 1);
+  b->SetEpisode(1);
+  EXPECT_EQ(CountLive(f.W(), "TSea"), 1) << "choosing it again adds no second sea";
+  b->SetEpisode(2);
+  EXPECT_EQ(CountLive(f.W(), "TSea"), 0);
+  EXPECT_EQ(CountLive(f.W(), "TUnderSea"), 0);
 }
 
 }  // namespace
