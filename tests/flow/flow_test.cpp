@@ -277,8 +277,8 @@ TEST(StageEnd, TheSubmarineSceneEndsWithTheStagesTransition) {
     f.W().StageCleared = true;
     f.W().Services.Flow->StageEnd(f.W());
     f.W().SubmarineSkipped = false;
-    f.W().Update();  // the scene ends and asks for the next stage, which begins loading
-    EXPECT_EQ(f.W().StageIndex, 2);
+    // The scene runs its course, ends and asks for the next stage, which begins loading.
+    EXPECT_TRUE(f.RunUntil([&] { return f.W().StageIndex == 2; }, 600));
     EXPECT_EQ(f.W().PendingLoadAction, kLoadStartStageNext);
   }
   FlowWorld f;
