@@ -57,7 +57,7 @@ TDemoManager::~TDemoManager() = default;
 void TDemoManager::LoadTextures() {
   if (!W.Device) return;
   const TDemoSource& src = kSources[DemoKind];
-  const std::string path = plat::ResolvePath(plat::JoinPath(W.GameDir, src.Archive));
+  const std::string path = plat::ResolvePath(plat::JoinPath(W.DataDir, src.Archive));
   std::vector<std::string> names;
   try {
     if (auto list = ArchiveExtract(path, src.List)) {
