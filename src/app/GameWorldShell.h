@@ -28,6 +28,7 @@ class TGameWorldShell final : public app::IShellWorld {
   bool SkipDraw() const override { return world_->SkipDraw; }
   void SetUpdatesThisFrame(int32_t n) override { world_->UpdatesThisFrame = n; }
   bool PausesOnFocusLoss() const override;
+  bool QuitRequested() const override { return world_->QuitRequested; }
   void RequestPause() override;
   void MuteMusic(bool mute) override;
   void RequestScreenshot() override { world_->ScreenshotRequest = true; }

@@ -134,6 +134,10 @@ void TForm1::RunBatch(int32_t n) {
     try {
       ++updatesRun_;
       world_->Update();
+      if (world_->QuitRequested()) {
+        Terminate();
+        return;
+      }
       if (i + 1 < n) world_->MarkFrameSkipped();
     } catch (const std::exception& e) {
       plat::LogLine(std::string("update failed: ") + e.what());

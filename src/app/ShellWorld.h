@@ -46,6 +46,8 @@ class IShellWorld {
 
   // Playing, and not in the freeze at the end of a stage: losing focus pauses.
   virtual bool PausesOnFocusLoss() const = 0;
+  // The game asked to end (its title menu's "Quit").
+  virtual bool QuitRequested() const { return false; }
   virtual void RequestPause() = 0;
   virtual void MuteMusic(bool mute) = 0;
   virtual void RequestScreenshot() = 0;

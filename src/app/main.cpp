@@ -1,8 +1,6 @@
-// The game: one window. Runs until Esc or the window is closed. Options: --version, --help.
-// VL_SHIP=blade: games started from the title fly the blade ship (the rifle ship otherwise)
-// until the weapon choice exists.
+// The game: one window. Runs until Esc, the title's "Quit" or the window is closed. Options:
+// --version, --help.
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include "app/GameApp.h"
@@ -71,10 +69,6 @@ int main(int argc, char** argv) {
     return 1;
   }
   options.Sound = CreateGameSoundDevice(std::make_unique<plat::audio::SdlAudioOut>());
-  const char* ship = std::getenv("VL_SHIP");
-  if (ship && std::strcmp(ship, "blade") == 0)
-    options.OnWorld = [](TGameWorldShell& shell) { shell.World().ShipVariant = true; };
-
   app::TGameApp game(platform, std::move(options));
   app::ShellSettings settings;
   app::TForm1 form(platform, settings, game.Hooks());

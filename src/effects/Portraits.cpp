@@ -28,7 +28,7 @@ void TBustShot::Show(bool On) {
 }
 
 void TBustShot::Move() {
-  const float target = shown_ ? static_cast<float>(kShownX) : static_cast<float>(kHiddenX);
+  const float target = shown_ ? static_cast<float>(shownX_) : static_cast<float>(kHiddenX);
   x_ += (target - x_) / 5.0f;
   alpha_ = std::clamp(alpha_ + (shown_ ? 24 : -24), 0, 255);
   if (shown_) ripple_ += 0.09f;

@@ -15,10 +15,13 @@ class TBustShot final : public TEffect {
   void Move() override;
   void Show(bool On);
   bool Shown() const { return shown_; }
+  // Where the shown portrait comes to rest (it flies there from where it is).
+  void SetShownX(int32_t X) { shownX_ = X; }
   static constexpr int32_t kShownX = 400, kHiddenX = 880, kCentreY = 240;
 
  private:
   bool shown_ = false;
+  int32_t shownX_ = kShownX;
   float x_ = kHiddenX;
   int32_t alpha_ = 0;
   float ripple_ = 0.0f;

@@ -167,6 +167,19 @@ class IBloom {
   virtual void SetBloomNow(int32_t, int32_t, int32_t, int32_t, int32_t) {}
 };
 
+// The opening movie. The default has no movie to play: loading fails, and the game goes on
+// to the title.
+class IMoviePlayer {
+ public:
+  virtual ~IMoviePlayer() = default;
+  // Loads movie `which` (0: the opening); false when it cannot be played.
+  virtual bool LoadMovie(int32_t /*which*/) { return false; }
+  virtual void PlayMovie() {}
+  virtual void StopMovie() {}
+  // The movie is playing (false once it has stopped or ended).
+  virtual bool MoviePlaying() const { return false; }
+};
+
 // Requests to the ranking server. Each runs on a worker thread; its answer (empty when the
 // request failed) is handed to `done` on the main thread by DeliverAnswers, between updates.
 // This default reaches no server: every request fails, its empty answer arriving at the next
@@ -219,6 +232,7 @@ struct TWorldServices {
   std::unique_ptr<IShipStatus> Ship = MakeShipStatus();
   std::unique_ptr<IBloom> Bloom;
   std::unique_ptr<IHttpClient> Http = std::make_unique<IHttpClient>();
+  std::unique_ptr<IMoviePlayer> Movie = std::make_unique<IMoviePlayer>();
   std::unique_ptr<IWorldObjects> Objects = std::make_unique<IWorldObjects>();
   // Creates the sound bank and the music player when the settings turn them on.
   std::unique_ptr<ISoundBank> (*MakeSound)() = nullptr;

@@ -126,6 +126,8 @@ class TOBJList : public TWorldBase, public TGameState, public TStageSignals {
   ObjectHandle Player;
   int32_t LastPlayerX = 0, LastPlayerY = 0;  // where the ship last was
   ObjectHandle LoadingScreen, DemoManager, StageSelect, BloomObject;
+  // The title's "Quit" was chosen: the application ends after this update.
+  bool QuitRequested = false;
   std::string GameDir;  // where the world's files are written (see TWorldOptions)
   std::string DataDir;  // where "Data/" is read from
   // What failed to load at creation (shared textures, figure and motion files), for the caller

@@ -72,6 +72,28 @@ struct FlowWorld {
     Keys.Set(plat::input::Key::Z, false);
     return done();
   }
+  // One key held for an update, then released for one.
+  void Tap(plat::input::Key k) {
+    Keys.Set(k, true);
+    W().Update();
+    Keys.Set(k, false);
+    W().Update();
+  }
+  // From the title, by the keys: the menu, "Game Start" (a name is entered first, so no
+  // network question), the tutorial ended, normal, the ship (blade with `blade`) and the
+  // Sequence game. True once episode 1 is loading.
+  bool StartSequenceFromTitle(bool blade) {
+    using plat::input::Key;
+    for (int i = 0; i < 8; ++i) W().Settings.PlayerName[i] = i;
+    Tap(Key::Z);   // the menu
+    Tap(Key::Z);   // "Game Start": the tutorial
+    Tap(Key::Z);   // its end: the difficulty select
+    Run(32);       // its input opens
+    Tap(Key::Z);   // normal
+    if (blade) Tap(Key::Right);
+    Tap(Key::Z);   // the Sequence game
+    return RunUntil([&] { return W().StageIndex == 0; }, 200);
+  }
   // A stage of the current mode set up and started as the flow does after loading it.
   void EnterStage(uint8_t stage) {
     W().StageIndex = stage;

@@ -163,7 +163,7 @@ TEST(Loading, EveryStageIndexLoadsAndStartsWithoutData) {
     ASSERT_EQ(f.W().StageIndex, stage);
     EXPECT_TRUE(f.RunUntil([&] { return f.W().State == TPlayState::Playing && CountLive(f.W(), "TReady") == 0 &&
                                         f.W().Frame > 0 && !f.W().DemoRunning; },
-                           600));
+                           600, true));  // the shot ends episode 2's sprite demo
     ASSERT_NE(f.W().PlayerObject(), nullptr);
     EXPECT_EQ(f.W().PlayerShieldMax, 7000);  // Episode mode's fixed values
     static constexpr int32_t kEpisodeScripts[5] = {0, 1, 3, 4, 5};
@@ -177,8 +177,7 @@ TEST(Loading, TheTitleLoadsThroughTheOpeningMovieAndStartsASequenceGame) {
   EXPECT_EQ(f.W().StageIndex, kStageTitle);
   EXPECT_EQ(CountLive(f.W(), "TStageSelectScreenMng"), 1);
   EXPECT_FALSE(f.W().Practice);
-  f.W().ShipVariant = true;
-  EXPECT_TRUE(f.RunUntil([&] { return f.W().StageIndex == 0; }, 10, true));
+  EXPECT_TRUE(f.StartSequenceFromTitle(true));
   EXPECT_EQ(f.W().Difficulty, 1);
   EXPECT_TRUE(f.RunUntil([&] { return f.W().State == TPlayState::Playing && !f.W().DemoRunning; }, 600));
   ASSERT_NE(f.W().PlayerObject(), nullptr);
@@ -278,8 +277,8 @@ TEST(StageEnd, TheSubmarineSceneEndsWithTheStagesTransition) {
     f.W().StageCleared = true;
     f.W().Services.Flow->StageEnd(f.W());
     f.W().SubmarineSkipped = false;
-    f.W().Update();  // the scene ends and asks for the next stage, which begins loading
-    EXPECT_EQ(f.W().StageIndex, 2);
+    // The scene runs its course, ends and asks for the next stage, which begins loading.
+    EXPECT_TRUE(f.RunUntil([&] { return f.W().StageIndex == 2; }, 600));
     EXPECT_EQ(f.W().PendingLoadAction, kLoadStartStageNext);
   }
   FlowWorld f;
@@ -306,7 +305,7 @@ TEST(Loss, DuringAReplayReturnsToTheReplayList) {
 TEST(Loss, ASequenceGameLostOnEpisodeOneEndsAtTheTitle) {
   FlowWorld f(true);
   ASSERT_TRUE(f.RunUntil([&] { return CountLive(f.W(), "TTitle2") == 1; }, 100));
-  ASSERT_TRUE(f.RunUntil([&] { return f.W().StageIndex == 0; }, 10, true));
+  ASSERT_TRUE(f.StartSequenceFromTitle(false));
   ASSERT_TRUE(f.RunUntil([&] { return f.W().State == TPlayState::Playing && !f.W().DemoRunning; }, 600));
   f.Run(60);
   EXPECT_EQ(f.W().State, TPlayState::Playing);
@@ -525,8 +524,9 @@ TEST(Sequence, EpisodesFollowEachOtherThenTheEndingLeadsToTheTitle) {
   static constexpr int32_t kHardScripts[5] = {0, 14, 15, 16, 5};
   for (uint8_t stage = 0; stage <= 4; ++stage) {
     SCOPED_TRACE(static_cast<int>(stage));
-    // Past the opening demo and the countdown (each restarts the frame count).
-    ASSERT_TRUE(f.RunUntil([&] { return w.State == TPlayState::Playing && !w.DemoRunning && w.Frame > 30; }, 800));
+    // Past the opening demo and the countdown (each restarts the frame count); the shot ends
+    // episode 2's sprite demo, whose script the test world does not run.
+    ASSERT_TRUE(f.RunUntil([&] { return w.State == TPlayState::Playing && !w.DemoRunning && w.Frame > 30; }, 800, true));
     EXPECT_EQ(w.StageIndex, stage);
     EXPECT_EQ(w.ScriptIndex, kHardScripts[stage]);
     EXPECT_EQ(w.PlayerShieldMax, 5000);
@@ -543,6 +543,7 @@ TEST(Sequence, EpisodesFollowEachOtherThenTheEndingLeadsToTheTitle) {
   EXPECT_EQ(CountLive(w, "TEndingStarter"), 1);
   EXPECT_EQ(w.State, TPlayState::Finished);
   ASSERT_TRUE(f.RunUntil([&] { return w.StageIndex == kStageEnding; }, 300));
-  EXPECT_TRUE(f.RunUntil([&] { return CountLive(w, "TTitle2") == 1; }, 100));
+  // The shot ends the ending's sprite demo (the test world runs no script).
+  EXPECT_TRUE(f.RunUntil([&] { return CountLive(w, "TTitle2") == 1; }, 100, true));
   EXPECT_EQ(w.StageIndex, kStageTitle);
 }

@@ -151,7 +151,8 @@ static int RunHeadless(int argc, char** argv) {
     game.Pass();
     peakObjects = std::max(peakObjects, world.Count());
   }
-  const bool failed = form.Terminated();
+  // The title's "Quit" (a random player may choose it) ends the run like its last update.
+  const bool failed = form.Terminated() && !world.QuitRequested;
   const app::WorldSummary summary = game.App().GameWorld()->Summary();
   int code = failed ? 1 : 0;
   if (!failed && !args.recordFile.empty() && !headless::SaveReplay(world, args.stage, args.recordFile, error))

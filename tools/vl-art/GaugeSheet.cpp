@@ -566,8 +566,9 @@ void LogoPart(cairo_t* cr, const SheetRect& dst, double from, double to) {
   cairo_set_source(cr, lg);
   cairo_fill(cr);
   cairo_pattern_destroy(lg);
-  // The name, letter by letter, spread across the width.
-  const std::string name = "VESPERLANCE";
+  // The name in the game's own lettering (the bold face of its glyph sheets), letter by
+  // letter, spread across the width.
+  const std::string name = "vesperlance";
   const double step = 400.0 / (name.size() - 1);
   fonts::Look l;
   l.top = Hex(0xFFFFFF);
@@ -577,7 +578,7 @@ void LogoPart(cairo_t* cr, const SheetRect& dst, double from, double to) {
   l.glow = Hex(0x5CA8FF, 0.35);
   l.glowWidth = 2.5;
   for (size_t i = 0; i < name.size(); ++i) {
-    Label(cr, std::string(1, name[i]), Face::BoldItalic, 27, 1.0, 32 + i * step, 23, l);
+    Label(cr, std::string(1, name[i]), Face::Bold, 30, 0.9, 32 + i * step, 23, l);
   }
   cairo_restore(cr);
 }

@@ -77,4 +77,20 @@ bool DrawStage1CloudCells(const std::string& outPath);
 bool DrawStage1Enemies(const std::string& outPath);
 void PaintStage1Enemies(art::Canvas& canvas);
 
+// The title and selection screens: "stageselect.bmp" (512 x 512, 32-bit) laid out by the
+// select-screen cells; the weapon portraits with their name plates "BShot_rifle.bmp" and
+// "BShot_blade.bmp" and their ripple maps (512 x 512, 32-bit); "Machines.bmp", the game's name
+// in its own lettering over the menu plates (512 x 128).
+bool DrawStageSelect(const std::string& outPath);
+bool DrawBShotRifle(const std::string& outPath);
+bool DrawBShotBlade(const std::string& outPath);
+bool DrawBShotRifleBump(const std::string& outPath);
+bool DrawBShotBladeBump(const std::string& outPath);
+bool DrawMachines(const std::string& outPath);
+// The sprite demos' sheet "demo_scene.bmp" (512 x 512, 32-bit): dawn sky, sea, mothership,
+// fighter and glow.
+bool DrawDemoScene(const std::string& outPath);
+// "submarine.bmp" (256 x 256, 32-bit): the submarine of the scene after episode 2.
+bool DrawSubmarine(const std::string& outPath);
+
 }  // namespace vlart

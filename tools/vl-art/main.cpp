@@ -25,6 +25,14 @@ int main(int argc, char** argv) {
       {"image1.bmp", vlart::DrawStage1UpperSky}, {"image2.bmp", vlart::DrawStage1LowerSky},
       {"image3.bmp", vlart::DrawStage1Haze},     {"image6.bmp", vlart::DrawStage1Sun},
       {"image7.bmp", vlart::DrawStage1Panel},
+      {"stageselect.bmp", vlart::DrawStageSelect},
+      {"BShot_rifle.bmp", vlart::DrawBShotRifle},
+      {"BShot_blade.bmp", vlart::DrawBShotBlade},
+      {"BShot_rifle_bump.bmp", vlart::DrawBShotRifleBump},
+      {"BShot_blade_bump.bmp", vlart::DrawBShotBladeBump},
+      {"Machines.bmp", vlart::DrawMachines},
+      {"demo_scene.bmp", vlart::DrawDemoScene},
+      {"submarine.bmp", vlart::DrawSubmarine},
       // Not a game texture: stage 1's cloud cells alone, for looking at.
       {"stage1-cloud-cells", vlart::DrawStage1CloudCells},
       // Not a game texture: the ships posed from their rigs, for looking at.

@@ -12,27 +12,6 @@ class TStage2StartingDemo final : public TStartingDemo {
   explicit TStage2StartingDemo(TOBJList& World) : TStartingDemo(World, "TStage2StartingDemo", 2115, true, false) {}
 };
 
-// The scene after stage 2: ends at once with the transition that ends the stage.
-class TSubmarineDemo final : public TQuiet {
- public:
-  explicit TSubmarineDemo(TOBJList& World) : TQuiet(World, "TSubmarineDemo", ObjKind::System) {
-    W.DemoRunning = true;
-    W.AutoScroll = false;
-    W.ScrollPos = 70000;
-    if (W.Settings.MusicOn && W.Services.Music) W.Services.Music->FadeOutTrack(2, 0.5f, 0.0f);
-  }
-  void Move() override {
-    TOBJ::Move();
-    Kill();
-  }
-  void Kill() override {
-    if (Dead) return;
-    W.Frozen = false;
-    W.Transition = W.Services.Flow->StageEndTransition(W);
-    TOBJ::Kill();
-  }
-};
-
 // The sea at dawn, the sea floor and the dawn clouds.
 class TSea final : public TQuiet {
  public:
@@ -60,7 +39,6 @@ class TStage2Boss2 final : public TVanishing {
 }  // namespace standin
 
 VL_REGISTER_STAND_IN_AS("TStage2StartingDemo", standin::TStage2StartingDemo);
-VL_REGISTER_STAND_IN_AS("TSubmarineDemo", standin::TSubmarineDemo);
 VL_REGISTER_STAND_IN_AS("TSea", standin::TSea, int32_t, float);
 VL_REGISTER_STAND_IN_AS("TUnderSea", standin::TUnderSea);
 VL_REGISTER_STAND_IN_AS("TDawncloud", standin::TDawncloud);
