@@ -74,4 +74,11 @@ bool DrawStage1CloudCells(const std::string& outPath);
 bool DrawStage1Enemies(const std::string& outPath);
 void PaintStage1Enemies(art::Canvas& canvas);
 
+// Stage 1's boss: the flying fortress's parts (image 4, 512 x 512) and its funnel drones' parts
+// (image 5, 256 x 256), 32-bit, laid out by the shared boss cells.
+bool DrawStage1BossBody(const std::string& outPath);
+bool DrawStage1BossDrones(const std::string& outPath);
+void PaintStage1BossBody(art::Canvas& canvas);
+void PaintStage1BossDrones(art::Canvas& canvas);
+
 }  // namespace vlart

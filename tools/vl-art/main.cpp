@@ -25,6 +25,7 @@ int main(int argc, char** argv) {
       {"image1.bmp", vlart::DrawStage1UpperSky}, {"image2.bmp", vlart::DrawStage1LowerSky},
       {"image3.bmp", vlart::DrawStage1Haze},     {"image6.bmp", vlart::DrawStage1Sun},
       {"image7.bmp", vlart::DrawStage1Panel},
+      {"image4.bmp", vlart::DrawStage1BossBody}, {"image5.bmp", vlart::DrawStage1BossDrones},
       // Not a game texture: stage 1's cloud cells alone, for looking at.
       {"stage1-cloud-cells", vlart::DrawStage1CloudCells},
       // Not a game texture: the ships posed from their rigs, for looking at.
