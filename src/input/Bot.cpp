@@ -43,7 +43,7 @@ constexpr int32_t kShipStep = 5;     // pixels per update at cruising speed
 constexpr int32_t kLookAhead = 14;   // updates
 constexpr int32_t kBulletReach = 12;
 constexpr int32_t kEnemyReach = 64;
-constexpr int32_t kBladeReach = 70;   // from the ship to the middle of the blade's cut
+constexpr int32_t kBladeReach = 60;   // from the ship to the middle of the blade's cut
 constexpr int32_t kBigTarget = 1000;  // a big enemy (worth a missile salvo): hit points
 constexpr int32_t kBigWidth = 180;    // or width
 
@@ -111,9 +111,9 @@ int32_t TAimBot::Risk(int32_t Dir) const {
 }
 
 void TAimBot::Apply(int64_t update, plat::input::ScriptedKeyboard& keyboard) {
-  // The blade ship puts its blade's reach on the enemy's leading edge.
-  const bool closeIn = melee_ && haveTarget_ && targetBig_;
-  const int32_t wantX = closeIn ? std::clamp(targetLeft_ - kBladeReach, 100, 460) : 140;
+  // The blade ship puts its blade's reach on the enemy's leading edge, staying in the left
+  // half of the screen except for a big enemy.
+  const int32_t wantX = melee_ && haveTarget_ ? std::clamp(targetLeft_ - kBladeReach, 100, 460) : 140;
   const int32_t wantY = haveTarget_ ? std::clamp(targetY_, 16, 464) : 240;
   const int8_t toward = static_cast<int8_t>(shipY_ < wantY - 4 ? 1 : shipY_ > wantY + 4 ? -1 : 0);
   // Out of harm's way first; among equally safe ways, the one toward the target.

@@ -73,8 +73,12 @@ bool BossAlive(const TOBJList& world) {
 
 // Without --updates a replay runs until the time left reaches what the file recorded (the
 // timer runs down by one step each update while playing), or the replay's capacity is used up.
+// A won stage's clock stops at the win: its replay runs on to the result screen, which pays
+// the bonuses the file's score holds.
 bool ReplayEnded(const TOBJList& world, const headless::ReplayHeader& header, uint64_t updates) {
-  return world.TimeLeft <= header.time || updates >= static_cast<uint64_t>(kReplayCapacity);
+  if (updates >= static_cast<uint64_t>(kReplayCapacity)) return true;
+  if (world.StageCleared && world.State != TPlayState::Finished) return false;
+  return world.TimeLeft <= header.time;
 }
 
 }  // namespace

@@ -4,8 +4,6 @@
 #include <array>
 #include <cmath>
 #include <memory>
-#include <cstdio>
-#include <cstdlib>
 
 #include "enemies/EnemyFire.h"
 #include "gfx/Texture.h"
@@ -163,9 +161,6 @@ void TBoss::BuildFigure() {
 void TBoss::Move() {
   TOBJ::Move();
   ReadPosition();
-  if (std::getenv("VL_BOSS_TRACE") && FrameCount % 60 == 0)
-    std::fprintf(stderr, "boss f=%d hp=%d core=%d phase=%d t=%d x=%d y=%d player=%d,%d shield=%d time=%d\n", FrameCount, HP,
-                 WeakPointHP, Phase, PhaseT, X, Y, W.PlayerX, W.PlayerY, W.PlayerShield, W.TimeLeft);
   if (Falling) {
     FallStep();
     return;
