@@ -101,7 +101,7 @@ static int RunHeadless(int argc, char** argv) {
   headless::GameOptions options;
   options.gl = args.gl;
   // Checking a replay needs no pictures unless screenshots were asked for.
-  options.verifyOnly = args.noDraw || (!args.replayFile.empty() && args.screenshotAt.empty());
+  options.verifyOnly = args.noDraw || args.drawFrom > 0 || (!args.replayFile.empty() && args.screenshotAt.empty());
   if (args.sound) options.sound = CreateGameSoundDevice(std::make_unique<plat::audio::SdlAudioOut>());
   if (!args.inputFile.empty()) {
     auto script = std::make_unique<TScriptedInput>();
@@ -157,6 +157,7 @@ static int RunHeadless(int argc, char** argv) {
       form.FormKeyDown(plat::WindowKey::P);
       ++nextShot;
     }
+    if (args.drawFrom > 0 && form.UpdatesRun() >= static_cast<uint64_t>(args.drawFrom)) form.SetVerifyOnly(false);
     if (!clearDone && args.clearAt >= 0 && form.UpdatesRun() >= static_cast<uint64_t>(args.clearAt)) {
       world.StageCleared = true;  // what a beaten last boss does
       world.ClearFrame = world.Frame;
@@ -192,11 +193,11 @@ static int RunHeadless(int argc, char** argv) {
   if (args.stats) {
     std::fprintf(stderr, "peak objects=%d\n", peakObjects);
     if (boss.first >= 0)
-      std::fprintf(stderr, "boss fight: updates %lld..%lld, %llu updates in %llu passes, %.4f s, %.0f updates/s, %.3f ms per pass, peak objects=%d\n",
+      std::fprintf(stderr, "boss fight: updates %lld..%lld, %llu updates in %llu passes, %.4f s, %.0f updates/s, %.3f ms per update, peak objects=%d\n",
                    static_cast<long long>(boss.first), static_cast<long long>(boss.last),
                    static_cast<unsigned long long>(boss.updates), static_cast<unsigned long long>(boss.frames), boss.seconds,
                    boss.seconds > 0 ? static_cast<double>(boss.updates) / boss.seconds : 0.0,
-                   boss.frames ? 1000.0 * boss.seconds / static_cast<double>(boss.frames) : 0.0, boss.peak);
+                   boss.updates ? 1000.0 * boss.seconds / static_cast<double>(boss.updates) : 0.0, boss.peak);
   }
   std::printf("%s\n", app::FormatStateLine(summary).c_str());
   return code;

@@ -350,7 +350,7 @@ void TFunnel::Trail() {
     n = std::clamp(n, 0, 16);
     for (int32_t i = 0; i <= n; ++i) {
       const float f = n == 0 ? 0.0f : static_cast<float>(i) / static_cast<float>(n);
-      SpawnObject(W, "TFunLight", {RoundNearest(LastX + dx * f), RoundNearest(LastY + dy * f), 8, 0.8f});
+      SpawnObject(W, "TFunLight", {RoundNearest(LastX + dx * f), RoundNearest(LastY + dy * f), 4, 0.8f});
     }
   }
   SpawnObject(W, "TBLight", {RoundNearest(FX - kBehindGlow * C(Facing)), RoundNearest(FY - kBehindGlow * S(Facing)), 0.6f});
