@@ -73,11 +73,11 @@ bool BossAlive(const TOBJList& world) {
 
 // Without --updates a replay runs until the time left reaches what the file recorded (the
 // timer runs down by one step each update while playing), or the replay's capacity is used up.
-// A won stage's clock stops at the win: its replay runs on to the result screen, which pays
-// the bonuses the file's score holds.
+// A won stage's clock stops at the win: when the file's score holds the result screen's
+// bonuses, its replay runs on to the result screen, which pays them.
 bool ReplayEnded(const TOBJList& world, const headless::ReplayHeader& header, uint64_t updates) {
   if (updates >= static_cast<uint64_t>(kReplayCapacity)) return true;
-  if (world.StageCleared && world.State != TPlayState::Finished) return false;
+  if (world.StageCleared && world.State != TPlayState::Finished && world.GameScore < header.score) return false;
   return world.TimeLeft <= header.time;
 }
 
