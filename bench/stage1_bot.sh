@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Stage 1 from its start past the boss row (ScrollPos 49 700, about 10 150 updates; 10 500 in all) on normal,
+# Stage 1 from its start past the boss row (ScrollPos 41 900, about 8 600 updates; 10 500 in all) on normal,
 # headless on the null device without drawing: updates per second, the most objects alive at
 # once and the peak resident memory. Two players: the random bot (made invincible so that the
-# game runs the whole stage) and the aiming player, whose game is busier (it destroys far more).
+# game runs the whole stage, to the guardian's eraser at time over) and the aiming player, whose
+# game is busier (it destroys far more, beats the guardian near update 9 750 and plays on into
+# episode 2).
 # The time is the best of five runs (the host is shared; the best run is the least disturbed).
 set -euo pipefail
 cd "$(dirname "$0")/../${VL_BUILD_DIR:-build}/game"

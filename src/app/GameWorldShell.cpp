@@ -23,6 +23,21 @@ class TWorldFieldView final : public IFieldView {
     Y = o->Y;
     return true;
   }
+  bool EnemySeenAt(int32_t Index, TEnemySeen& Out) const override {
+    const TOBJ* o = world_.Item(Index);
+    if (o->Dead || o->Kind != ObjKind::Enemy) return false;
+    const THitBox b = HitBox(*o);
+    Out = b.Any ? TEnemySeen{o->X, o->Y, b.Left, b.Top, b.Right, b.Bottom, o->HP}
+                : TEnemySeen{o->X, o->Y, o->X, o->Y, o->X, o->Y, o->HP};
+    return true;
+  }
+  bool BulletAt(int32_t Index, int32_t& X, int32_t& Y) const override {
+    const TOBJ* o = world_.Item(Index);
+    if (o->Dead || (o->Kind != ObjKind::EnemyBullet && o->Kind != ObjKind::EnemyMissile)) return false;
+    X = o->X;
+    Y = o->Y;
+    return true;
+  }
 
  private:
   const TOBJList& world_;

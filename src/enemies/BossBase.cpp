@@ -201,7 +201,7 @@ void TBossBase::Hit(TOBJ& Other) {
   LockReserve = std::min(LockReserve, HP);
 }
 
-void TBossBase::Flash() {
+void TBossBase::Flash(bool Sound) {
   const int32_t n = std::min(FlashJoints, JointCount);
   for (int32_t i = 0; i < n; ++i)
     if (TJoint* j = Joints[static_cast<size_t>(i)].get()) j->Sprite().SetColorComponent(0, 1);
@@ -210,7 +210,7 @@ void TBossBase::Flash() {
   DamageFrame = FrameCount;
   MoveBody(1.0f, 0.0f);
   ++RecoilCount;
-  W.PlaySoundEffect(sound::kEnemyHit, 7, 100);
+  if (Sound) W.PlaySoundEffect(sound::kEnemyHit, 7, 100);
 }
 
 void TBossBase::Kill() {

@@ -92,7 +92,10 @@ class TBossBase : public TOBJ {
   }
   void ReadPosition();
   void MoveBody(float Dx, float Dy);
-  void Flash();
+  // The damage flash with its recoil; Sound: also sound effect 7.
+  void Flash(bool Sound = true);
+  // The graze latch, the gauge's hiding and the end of a flash (its recoil undone).
+  void LatchStep();
   void ShowGauge();
   void HideGauge();
   void SwitchOffCollision();
@@ -104,5 +107,4 @@ class TBossBase : public TOBJ {
   void TimeOverStep();
   void StartDying();
   void DyingStep();
-  void LatchStep();
 };

@@ -16,6 +16,12 @@
 #include "platform/input/Input.h"
 
 // What a player that looks can see of the game: the ship's position and the enemies.
+// What a looking player sees of an enemy: its position, the box round its hit areas and its
+// hit points (the boss gauge shows them).
+struct TEnemySeen {
+  int32_t X = 0, Y = 0, Left = 0, Top = 0, Right = 0, Bottom = 0, HP = 0;
+};
+
 class IFieldView {
  public:
   virtual ~IFieldView() = default;
@@ -24,6 +30,15 @@ class IFieldView {
   // The world's objects in list order; EnemyAt is true, with the position, for a live enemy.
   virtual int32_t ObjectCount() const = 0;
   virtual bool EnemyAt(int32_t Index, int32_t& X, int32_t& Y) const = 0;
+  // As EnemyAt, with the enemy's hit box and hit points (by default a point and none).
+  virtual bool EnemySeenAt(int32_t Index, TEnemySeen& Out) const {
+    int32_t x = 0, y = 0;
+    if (!EnemyAt(Index, x, y)) return false;
+    Out = TEnemySeen{x, y, x, y, x, y, 0};
+    return true;
+  }
+  // True, with the position, for a live enemy bullet, beam part or enemy missile.
+  virtual bool BulletAt(int32_t /*Index*/, int32_t& /*X*/, int32_t& /*Y*/) const { return false; }
 };
 
 class IInputDriver {

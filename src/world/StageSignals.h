@@ -7,8 +7,10 @@ struct TStageSignals {
   int32_t DestructionRank = 0;
   // Living ring escorts of the final boss; on stage 1 the boss drones in place.
   int32_t EscortCount = 0;
+  // Stage 1's boss to its drones: 1 core break, 3 narrowed laser fan, 4 dying (0 none); the
+  // behaviour of the latest drone wave (-1 before the first).
   uint8_t Stage1BossSignal = 0;
-  bool FunnelWaveMark = false;
+  int32_t FunnelWaveMark = -1;
   bool SalvoRunning = false;
   bool BoostHold = false;
   bool EndingRunning = false;

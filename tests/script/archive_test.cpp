@@ -141,26 +141,8 @@ TEST_F(ScriptWorld, EveryClassTheScriptsCreateIsKnown) {
     ASSERT_NE(o, nullptr);
     EXPECT_EQ(o->Name, name);
     EXPECT_FALSE(o->Dead);
-    if (name == "TBoss") world->TimeLeft = 0;  // the guardian stand-in waits for time over
     o->Move();
     EXPECT_TRUE(o->Dead);
     EXPECT_EQ(world->RandomSeed, seed);
   }
-}
-
-// Until the stage-1 guardian exists, its stand-in keeps the time-over rule: it waits unseen
-// while time is left, then fires the eraser and goes, so a stage whose clock runs out ends.
-TEST_F(ScriptWorld, GuardianStandInFiresTheEraserAtTimeOver) {
-  TOBJ* boss = SpawnObject(*world, "TBoss", {800, 240});
-  ASSERT_NE(boss, nullptr);
-  world->TimeLeft = 17;
-  boss->Move();
-  EXPECT_FALSE(boss->Dead);
-  EXPECT_EQ(boss->Kind, ObjKind::Misc);  // nothing collides with it
-  world->TimeLeft = 0;
-  boss->Move();
-  EXPECT_TRUE(boss->Dead);
-  int erasers = 0;
-  for (int32_t i = 0; i < world->Count(); ++i) erasers += world->Item(i)->Name == "TEraserCore";
-  EXPECT_EQ(erasers, 1);
 }

@@ -90,9 +90,11 @@ const std::vector<Option>& Options() {
        [](const std::string&, Args& a) { return a.invincible = true; }},
       {"--no-draw", nullptr, "run the updates without drawing (the world still counts its frames)",
        [](const std::string&, Args& a) { return a.noDraw = true; }},
+      {"--draw-from", "N", "draw frames only from update N on (the updates before run as with --no-draw)",
+       [](const std::string& v, Args& a) { return ParseCount(v, a.drawFrom); }},
       {"--clear-at", "N", "count the stage as cleared at update N (the result screen follows 180 updates later)",
        [](const std::string& v, Args& a) { return ParseCount(v, a.clearAt); }},
-      {"--stats", nullptr, "report the most objects alive at once on standard error",
+      {"--stats", nullptr, "report the most objects alive at once, and stage 1's boss fight timed, on standard error",
        [](const std::string&, Args& a) { return a.stats = true; }},
       {"--sound", nullptr,
        "play the game's sound through the sound card, one update per 1/60 s of real time (with "
@@ -117,6 +119,8 @@ std::string Conflicts(const Args& a) {
   if (!a.recordFile.empty() && a.stage < 0) return "--record needs --stage (a replay holds one stage of a game)";
   if (!a.screenshotAt.empty() && !a.gl) return "--screenshot-at needs --gl (the null device has no picture)";
   if (!a.screenshotAt.empty() && a.noDraw) return "--screenshot-at needs drawn frames; drop --no-draw";
+  if (a.drawFrom > 0 && a.noDraw) return "--draw-from and --no-draw cannot go together";
+  if (!a.screenshotAt.empty() && a.screenshotAt.front() < a.drawFrom) return "--screenshot-at before --draw-from has no frame to save";
   if (a.invincible && replay) return "--invincible changes the game; a replay plays it as recorded";
   if (a.clearAt >= 0 && replay) return "--clear-at changes the game; a replay plays it as recorded";
   if (a.spriteLab && (players > 0 || !a.recordFile.empty() || a.stage >= 0 || !a.screenshotAt.empty()))

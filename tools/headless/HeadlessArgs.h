@@ -24,6 +24,7 @@ struct Args {
   bool practice = false;
   bool invincible = false;  // the debug switches: endless ship shield and mothership
   bool noDraw = false;      // run the updates without drawing frames
+  int64_t drawFrom = 0;     // draw frames only from this update on
   bool stats = false;
   bool sound = false;       // sound through SDL, updates paced to real time
   int64_t clearAt = -1;     // update at which the stage counts as cleared (until bosses exist)       // report the peak object count on standard error

@@ -56,10 +56,30 @@ int RunSpriteLab(const headless::Args& args) {
   return 0;
 }
 
+// With --stats: the passes of the main loop that began with stage 1's boss alive, timed.
+struct BossFight {
+  int64_t first = -1, last = -1;  // the updates it spans
+  uint64_t updates = 0, frames = 0;
+  double seconds = 0;
+  int32_t peak = 0;
+};
+
+bool BossAlive(const TOBJList& world) {
+  for (int32_t i = 0; i < world.Count(); ++i) {
+    const TOBJ* o = world.Item(i);
+    if (!o->Dead && o->Kind == ObjKind::Enemy && o->Name == "TBoss") return true;
+  }
+  return false;
+}
+
 // Without --updates a replay runs until the time left reaches what the file recorded (the
 // timer runs down by one step each update while playing), or the replay's capacity is used up.
+// A won stage's clock stops at the win: when the file's score holds the result screen's
+// bonuses, its replay runs on to the result screen, which pays them.
 bool ReplayEnded(const TOBJList& world, const headless::ReplayHeader& header, uint64_t updates) {
-  return world.TimeLeft <= header.time || updates >= static_cast<uint64_t>(kReplayCapacity);
+  if (updates >= static_cast<uint64_t>(kReplayCapacity)) return true;
+  if (world.StageCleared && world.State != TPlayState::Finished && world.GameScore < header.score) return false;
+  return world.TimeLeft <= header.time;
 }
 
 }  // namespace
@@ -86,7 +106,7 @@ static int RunHeadless(int argc, char** argv) {
   headless::GameOptions options;
   options.gl = args.gl;
   // Checking a replay needs no pictures unless screenshots were asked for.
-  options.verifyOnly = args.noDraw || (!args.replayFile.empty() && args.screenshotAt.empty());
+  options.verifyOnly = args.noDraw || args.drawFrom > 0 || (!args.replayFile.empty() && args.screenshotAt.empty());
   if (args.sound) options.sound = CreateGameSoundDevice(std::make_unique<plat::audio::SdlAudioOut>());
   if (!args.inputFile.empty()) {
     auto script = std::make_unique<TScriptedInput>();
@@ -95,7 +115,7 @@ static int RunHeadless(int argc, char** argv) {
   } else if (args.bot) {
     options.driver = std::make_unique<TBot>(args.botSeed);
   } else if (args.aimBot) {
-    options.driver = std::make_unique<TAimBot>();
+    options.driver = std::make_unique<TAimBot>(args.ship == 1);
   }
   headless::ReplayHeader expected;
   bool setupFailed = false;
@@ -128,6 +148,7 @@ static int RunHeadless(int argc, char** argv) {
 
   size_t nextShot = 0;
   int32_t peakObjects = 0;
+  BossFight boss;
   bool clearDone = false;
   const auto target = static_cast<uint64_t>(args.updates);
   const bool untilReplayEnds = !args.replayFile.empty() && !args.updatesGiven;
@@ -141,6 +162,7 @@ static int RunHeadless(int argc, char** argv) {
       form.FormKeyDown(plat::WindowKey::P);
       ++nextShot;
     }
+    if (args.drawFrom > 0 && form.UpdatesRun() >= static_cast<uint64_t>(args.drawFrom)) form.SetVerifyOnly(false);
     if (!clearDone && args.clearAt >= 0 && form.UpdatesRun() >= static_cast<uint64_t>(args.clearAt)) {
       world.StageCleared = true;  // what a beaten last boss does
       world.ClearFrame = world.Frame;
@@ -148,8 +170,19 @@ static int RunHeadless(int argc, char** argv) {
     }
     if (args.sound)
       std::this_thread::sleep_until(started + std::chrono::microseconds(form.UpdatesRun() * 1000000 / 60));
+    const bool fight = args.stats && BossAlive(world);
+    const uint64_t before = form.UpdatesRun();
+    const auto passStart = std::chrono::steady_clock::now();
     game.Pass();
     peakObjects = std::max(peakObjects, world.Count());
+    if (fight) {
+      boss.seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - passStart).count();
+      boss.updates += form.UpdatesRun() - before;
+      boss.frames += 1;
+      boss.peak = std::max(boss.peak, world.Count());
+      if (boss.first < 0) boss.first = static_cast<int64_t>(before);
+      boss.last = static_cast<int64_t>(form.UpdatesRun());
+    }
   }
   // The title's "Quit" (a random player may choose it) ends the run like its last update.
   const bool failed = form.Terminated() && !world.QuitRequested;
@@ -163,7 +196,15 @@ static int RunHeadless(int argc, char** argv) {
     code = 3;
   }
   game.Destroy();
-  if (args.stats) std::fprintf(stderr, "peak objects=%d\n", peakObjects);
+  if (args.stats) {
+    std::fprintf(stderr, "peak objects=%d\n", peakObjects);
+    if (boss.first >= 0)
+      std::fprintf(stderr, "boss fight: updates %lld..%lld, %llu updates in %llu passes, %.4f s, %.0f updates/s, %.3f ms per update, peak objects=%d\n",
+                   static_cast<long long>(boss.first), static_cast<long long>(boss.last),
+                   static_cast<unsigned long long>(boss.updates), static_cast<unsigned long long>(boss.frames), boss.seconds,
+                   boss.seconds > 0 ? static_cast<double>(boss.updates) / boss.seconds : 0.0,
+                   boss.updates ? 1000.0 * boss.seconds / static_cast<double>(boss.updates) : 0.0, boss.peak);
+  }
   std::printf("%s\n", app::FormatStateLine(summary).c_str());
   return code;
 }

@@ -92,5 +92,11 @@ bool DrawMachines(const std::string& outPath);
 bool DrawDemoScene(const std::string& outPath);
 // "submarine.bmp" (256 x 256, 32-bit): the submarine of the scene after episode 2.
 bool DrawSubmarine(const std::string& outPath);
+// Stage 1's boss: the flying fortress's parts (image 4, 512 x 512) and its funnel drones' parts
+// (image 5, 256 x 256), 32-bit, laid out by the shared boss cells.
+bool DrawStage1BossBody(const std::string& outPath);
+bool DrawStage1BossDrones(const std::string& outPath);
+void PaintStage1BossBody(art::Canvas& canvas);
+void PaintStage1BossDrones(art::Canvas& canvas);
 
 }  // namespace vlart

@@ -33,6 +33,7 @@ int main(int argc, char** argv) {
       {"Machines.bmp", vlart::DrawMachines},
       {"demo_scene.bmp", vlart::DrawDemoScene},
       {"submarine.bmp", vlart::DrawSubmarine},
+      {"image4.bmp", vlart::DrawStage1BossBody}, {"image5.bmp", vlart::DrawStage1BossDrones},
       // Not a game texture: stage 1's cloud cells alone, for looking at.
       {"stage1-cloud-cells", vlart::DrawStage1CloudCells},
       // Not a game texture: the ships posed from their rigs, for looking at.
