@@ -99,11 +99,7 @@ class TReplayList : public TQuiet {
     Kill();
   }
 };
-// The local replays and the network ranking's replays.
-class TLocalReplayViewer final : public TReplayList {
- public:
-  explicit TLocalReplayViewer(TOBJList& World) : TReplayList(World, "TLocalReplayViewer") {}
-};
+// The network ranking's replays.
 class TNetRankingReplayViewer final : public TReplayList {
  public:
   explicit TNetRankingReplayViewer(TOBJList& World) : TReplayList(World, "TNetRankingReplayViewer") {}
@@ -159,7 +155,6 @@ VL_REGISTER_STAND_IN_AS("TDifficultySelect", standin::TDifficultySelect);
 VL_REGISTER_STAND_IN_AS("TMovieManager", standin::TMovieManager, int32_t);
 VL_REGISTER_STAND_IN_AS("TSky_StageSelect", standin::TSky_StageSelect);
 VL_REGISTER_STAND_IN_AS("TStageSelectScreenMng", standin::TStageSelectScreenMng);
-VL_REGISTER_STAND_IN_AS("TLocalReplayViewer", standin::TLocalReplayViewer);
 VL_REGISTER_STAND_IN_AS("TNetRankingReplayViewer", standin::TNetRankingReplayViewer);
 VL_REGISTER_STAND_IN_AS("TDemoManager", standin::TDemoManager, int32_t);
 VL_REGISTER_STAND_IN_AS("TEndingStarter", standin::TEndingStarter);
