@@ -46,7 +46,7 @@ TConfig2::TConfig2(TOBJList& World) : TOBJ(World), W(World) {
   W.State = TPlayState::NoGame;
   for (int32_t i = 0; i < 4; ++i) Buttons[i] = std::clamp(JoyButtonMap[i], 0, kButtons - 1);
   ExEffectsChoice = W.Settings.ExEffects;
-  LatchInputs(0, 15);
+  front::LatchHeld();
   vertical_.Step(front::AxisY(W));
   horizontal_.Hold(front::AxisX(W));
   ShowPage(kTopMenu);

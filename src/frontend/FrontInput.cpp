@@ -28,6 +28,10 @@ int32_t TPressAxis::Step(int32_t Axis) {
 
 void ClearLatches() { ClearReleasedLatches(0, kInputCount - 1); }
 
+void LatchHeld() {
+  for (int i = 0; i < kInputCount; ++i) InputLatch[i] = Inputs[i];
+}
+
 bool TakePress(int Button) { return TakeNewPress(Button); }
 
 bool TakeAnyOfEight() { return TakeAnyNewPress(0, 7); }

@@ -38,6 +38,10 @@ class TPressAxis {
 
 // Released buttons 0..15 clear their latches; call once per update before taking presses.
 void ClearLatches();
+// Latches the buttons held now, so that a press begun before a screen opened does not act on
+// it, and frees the buttons let go (their release may have come before the screen's first
+// update saw it).
+void LatchHeld();
 // A press of the button not yet acted upon (marks it acted upon).
 bool TakePress(int Button);
 // A new press of any of buttons 0..7.

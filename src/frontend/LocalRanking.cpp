@@ -40,7 +40,7 @@ TLocalRanking::TLocalRanking(TOBJList& World) : TOBJ(World), W(World) {
     Counts[d][kByScore] = CountRankEntries(W.Rankings.ByScore[d], false);
     Counts[d][kByTime] = CountRankEntries(W.Rankings.ByTime[d], true);
   }
-  LatchInputs(0, 7);
+  front::LatchHeld();
   vertical_.Hold(front::AxisY(W));
   horizontal_.Hold(front::AxisX(W));
   ShowPage();

@@ -56,7 +56,7 @@ TNameEntry2::TNameEntry2(TOBJList& World, int32_t M) : TOBJ(World), Mode(M == kF
   frame_->AddItem("", 176, kNameY, 16, 256, 0, 0, 2, 1);
   frame_->AddItem("", 32, 144, 1, 576, 1, 0, 3, 1);
   ShowName(0);
-  LatchInputs(0, 7);
+  front::LatchHeld();
 }
 
 TNameEntry2::~TNameEntry2() = default;

@@ -36,7 +36,7 @@ TLocalReplayViewer::TLocalReplayViewer(TOBJList& World) : TOBJ(World), W(World) 
   Scanning = !W.GameDir.empty();
   if (Scanning) W.Replay.BeginScan(W.GameDir);
   EntryCount = Scanning ? W.Replay.EntryCount : 0;
-  LatchInputs(0, 7);
+  front::LatchHeld();
   vertical_.Step(front::AxisY(W));
   horizontal_.Hold(front::AxisX(W));
   header_ = std::make_unique<TCursorList>(W, -640, 0);

@@ -27,7 +27,7 @@ TReplayAsk2::TReplayAsk2(TOBJList& World) : TOBJ(World), W(World) {
   cursor_ = std::make_unique<front::TScreenCursor>(W, 224, 192, 160);
   cursor_->AddPosition(224, 192);
   cursor_->AddPosition(224, 256);
-  LatchInputs(0, 7);  // the press that closed the ranking does not answer here
+  front::LatchHeld();  // the press that closed the ranking does not answer here
   lastAxis_ = front::AxisY(W);
 }
 
