@@ -25,7 +25,7 @@ constexpr const char* kCategoryCaptions[3] = {"Sequence : easy", "Sequence : nor
 void AddCentredCaption(TCursorList& list, const std::string& text, int32_t BoxX, int32_t Y) {
   const int32_t advance = TSprSentence::Advance(4);
   const int32_t width = advance * static_cast<int32_t>(text.size());
-  list.AddItem(text, BoxX + (320 - width) / 2 - advance, Y, 0, 16, -1, 4, 0, 0);
+  list.AddItem(text, BoxX + (320 - width) / 2 - advance, Y, 0, 16, 0, 4, 0, 0);
 }
 
 }  // namespace

@@ -111,7 +111,7 @@ void TLocalReplayViewer::ShowDetail(int32_t FromX) {
       {"date", FormatDate(e.Year, e.Month, e.Day)},
       {"frameskip", std::to_string(e.FrameSkip)},
   };
-  rows_->AddItem(FormatName(e.PlayerName), 384, 80, 0, 16, 0, 2, 0, 0);
+  rows_->AddItem(FormatName(e.PlayerName), 384, 96, 0, 16, 0, 1, 0, 0);
   rows_->AddItem("", 32, 136, 1, 576, 1, 0, 3, 1);
   for (int32_t k = 0; k < 7; ++k) {
     TMojiAndGlassCursor* item = rows_->AddItem(lines[k][0], kRowX, 168 + 40 * k, 0, kRowWidth, k + 1, 0, 2, 0);

@@ -32,7 +32,8 @@ void StartSequenceGame(TOBJList& world) {
 }  // namespace
 
 // "press shot": a new press of the shot input starts a Sequence game on normal from episode 1
-// with the ship variant the world holds.
+// with the ship variant the world holds. Inputs 4 to 7 open the replays, the configuration,
+// the rankings and the name entry, as the title menu's items do.
 class TTitle2 final : public TQuiet {
  public:
   explicit TTitle2(TOBJList& World) : TQuiet(World, "TTitle2", ObjKind::System) {
@@ -42,6 +43,17 @@ class TTitle2 final : public TQuiet {
   void Move() override {
     TOBJ::Move();
     W.SpawnText("press shot", 320, 320, 0, 0);
+    static constexpr const char* kMenu[4] = {"TLocalReplayViewer", "TConfig2", "TLocalRanking", "TNameEntry2"};
+    for (int i = 0; i < 4; ++i) {
+      if (!Inputs[4 + i]) InputLatch[4 + i] = false;
+      if (Inputs[4 + i] && !InputLatch[4 + i]) {
+        InputLatch[4 + i] = true;
+        Kill();
+        if (i == 3) SpawnObject(W, kMenu[i], {0});
+        else SpawnObject(W, kMenu[i]);
+        return;
+      }
+    }
     if (!NewShotPress()) return;
     StartSequenceGame(W);
     Kill();
