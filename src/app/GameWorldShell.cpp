@@ -51,6 +51,8 @@ void TGameWorldShell::RequestPause() {
 }
 
 void TGameWorldShell::MuteMusic(bool mute) {
+  // The pause menu keeps the music silent until it closes, whatever the window focus does.
+  if (!mute && world_->State == TPlayState::Paused) return;
   if (world_->Services.Music) world_->Services.Music->Mute(mute);
 }
 

@@ -22,10 +22,12 @@ TPause2::TPause2(TOBJList& W) : TOBJ(W), W(W) {
   Kind = ObjKind::System;
   Blur = AddScreenObject<TBlur>(W)->Handle();
   if (TOBJ* bar = SpawnObject(W, "TGlassCursor", {kBarLeft, kItemY[0], kBarWidth})) GlassCursor = bar->Handle();
+  MuteMusicIfOn(W, true);  // the music is silent while the menu is open and goes on where it was
 }
 
 void TPause2::Destroy() {
   if (TOBJ* bar = W.ResolveLive(GlassCursor)) bar->Kill();
+  MuteMusicIfOn(W, false);
   TOBJ::Destroy();
 }
 

@@ -56,6 +56,10 @@ void StopMusicIfOn(TOBJList& World) {
   if (MusicActive(World)) World.Services.Music->StopMusic();
 }
 
+void MuteMusicIfOn(TOBJList& World, bool Mute) {
+  if (MusicActive(World)) World.Services.Music->Mute(Mute);
+}
+
 void PlayTrackIfOn(TOBJList& World, int32_t Slot) {
   if (MusicActive(World)) World.Services.Music->PlayTrack(Slot);
 }

@@ -32,6 +32,8 @@ std::string_view EpisodeTitle(int32_t StageIndex);
 // Music and sound effects, each only when switched on in the settings.
 bool MusicActive(const TOBJList& World);
 void StopMusicIfOn(TOBJList& World);
+// Silences the music without stopping it (the pause screen), or lets it be heard again.
+void MuteMusicIfOn(TOBJList& World, bool Mute);
 void PlayTrackIfOn(TOBJList& World, int32_t Slot);
 void StopSoundChannelIfOn(TOBJList& World, int32_t Channel);
 

@@ -169,6 +169,14 @@ TEST(GameApp, FocusMutesTheMusicPlayer) {
   rig.window().SetActive(true);
   rig.RunUpdates(1);
   EXPECT_FALSE(music->Player().Muted());
+  // Under the pause menu the music stays silent when the focus comes back; the menu lets
+  // it be heard again when it closes.
+  rig.world().State = TPlayState::Paused;
+  rig.window().SetActive(false);
+  rig.RunUpdates(1);
+  rig.window().SetActive(true);
+  rig.RunUpdates(1);
+  EXPECT_TRUE(music->Player().Muted());
 }
 
 // Esc, or an update raising something unexpected, ends the run through the form's

@@ -27,6 +27,7 @@ struct Calls {
   int Packs = 0;  // stage replays packed
   int Huds = 0;
   int MusicStops = 0;
+  std::vector<bool> MusicMutes;  // each mute (true) and unmute (false) in order
   std::vector<int32_t> TracksPlayed;
   std::vector<int32_t> ChannelsStopped;
   std::vector<std::pair<int32_t, int32_t>> Sounds;  // (effect, channel)
@@ -63,6 +64,7 @@ class FakeMusic : public IMusicPlayer {
   explicit FakeMusic(Calls& c) : c_(c) {}
   void PlayTrack(int32_t slot) override { c_.TracksPlayed.push_back(slot); }
   void StopMusic() override { ++c_.MusicStops; }
+  void Mute(bool mute) override { c_.MusicMutes.push_back(mute); }
 
  private:
   Calls& c_;

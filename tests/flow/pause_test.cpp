@@ -33,6 +33,7 @@ TEST(PauseScreen, PauseKeyResumesOnlyWhenTheBlurHasFadedOut) {
     const int pausedAt = PauseByKey(f);
     ASSERT_EQ(f.TransitionsDone(), std::vector<TTransition>{TTransition::Pause});
     ASSERT_EQ(f.Find<TPause2>().size(), 1u);
+    EXPECT_EQ(f.C.MusicMutes, std::vector<bool>{true}) << "the music is silent under the pause menu";
     TBlur* blur = f.Find<TBlur>().at(0);
     const ObjectHandle handle = blur->Handle();
     int alphaAt32 = -1;
@@ -45,6 +46,9 @@ TEST(PauseScreen, PauseKeyResumesOnlyWhenTheBlurHasFadedOut) {
     step();
     EXPECT_TRUE(f.Find<TPause2>().empty());
     EXPECT_EQ(f.W().State, TPlayState::Paused);
+    step();
+    EXPECT_EQ(f.C.MusicMutes, (std::vector<bool>{true, false})) << "and heard again as the menu closes";
+    EXPECT_EQ(f.C.MusicStops, 0);
     while (f.C.Transitions.size() < 2 && f.C.Updates < pausedAt + 200) step();
     EXPECT_EQ(alphaAt32, 248);
     ASSERT_EQ(f.TransitionsDone(), (std::vector<TTransition>{TTransition::Pause, TTransition::Resume}));
@@ -130,6 +134,8 @@ TEST(PauseScreen, MenuItemsSetTheTransition) {
     EXPECT_TRUE(f.Find<TPause2>().empty());
     EXPECT_EQ(f.TransitionsDone(), std::vector<TTransition>{c.Expect});
     EXPECT_EQ(f.C.MusicStops, c.MusicStops);
+    f.Update();
+    EXPECT_EQ(f.C.MusicMutes, (std::vector<bool>{true, false}));
     EXPECT_EQ(f.C.Sounds.back(), (std::pair<int32_t, int32_t>{29, 1}));
     // The recording is cleared on a restart of one's own game, kept while watching one.
     const bool restart = c.Expect == TTransition::RestartSequence || c.Expect == TTransition::RestartStage;
