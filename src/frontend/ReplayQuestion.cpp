@@ -18,6 +18,7 @@ constexpr int32_t kEpisodeMode = 3;
 TReplayAsk2::TReplayAsk2(TOBJList& World) : TOBJ(World), W(World) {
   Name = "TReplayAsk2";
   Kind = ObjKind::System;
+  lost_ = W.State == TPlayState::Lost;
   W.State = TPlayState::Finished;
   texts_ = std::make_unique<TCursorList>(W, -640, 0);
   texts_->AddItem("save replay ?", 0, 120, 1, 640, 0, 1, 0, 1);
@@ -95,5 +96,12 @@ bool TReplayAsk2::SaveReplay() {
 void TReplayAsk2::GoOn() {
   if (Dead) return;
   Kill();
-  W.Services.Flow->StageEnd(W);
+  // A lost game ends at the title; a finished one goes on as its stage's end decides (the
+  // title, or the ending after the last episode).
+  if (lost_) {
+    W.Frozen = false;
+    W.Transition = TTransition::Title;
+  } else {
+    W.Services.Flow->StageEnd(W);
+  }
 }

@@ -42,5 +42,6 @@ class TReplayAsk2 final : public TOBJ {
   std::unique_ptr<TCursorList> texts_;
   std::unique_ptr<front::TScreenCursor> cursor_;
   int32_t failedAt_ = 0;
+  bool lost_ = false;  // the game ended in a loss
   int32_t lastAxis_ = 0;
 };

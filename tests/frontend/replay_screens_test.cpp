@@ -78,6 +78,8 @@ TEST(ReplayQuestion, SequenceGameIsSavedWithItsDifficultyAndLostResult) {
   r.W().StageIndex = 0;
   r.W().GameScore = 5000;
   r.W().ResultBlock.TotalBonus = 77;  // left from nothing: a lost game has no bonus
+  r.W().State = TPlayState::Lost;
+  r.W().Frozen = true;
   auto* q = r.Add<TReplayAsk2>("TReplayAsk2");
   r.Update();
   r.Tap(Key::Z);
@@ -88,6 +90,10 @@ TEST(ReplayQuestion, SequenceGameIsSavedWithItsDifficultyAndLostResult) {
   EXPECT_EQ(check.RecDifficulty, 2);
   EXPECT_EQ(r.W().ResultBlock.ScoreBeforeBonus, 5000);
   EXPECT_EQ(r.W().ResultBlock.TotalBonus, 0);
+  // A lost game ends at the title.
+  EXPECT_EQ(r.C.StageEnds, 0);
+  EXPECT_EQ(r.Transitions(), std::vector<TTransition>{TTransition::Title});
+  EXPECT_FALSE(r.W().Frozen);
 }
 
 TEST(ReplayQuestion, AFailedSaveSaysSoAndLeavesNoFile) {
