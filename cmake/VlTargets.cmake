@@ -20,3 +20,9 @@ function(vl_tool name)
   add_executable(${name} ${ARGN})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${VL_TOOLS_DIR})
 endfunction()
+
+# The version every program prints with --version: one generated header, included by the few
+# files that print it, so a version change rebuilds only them.
+configure_file(${CMAKE_SOURCE_DIR}/cmake/Version.h.in ${VL_GEN_DIR}/version/Version.h @ONLY)
+add_library(vl_version INTERFACE)
+target_include_directories(vl_version INTERFACE ${VL_GEN_DIR}/version)

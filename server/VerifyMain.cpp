@@ -12,6 +12,7 @@
 
 #include "ReplayCheck.h"
 #include "Uploads.h"
+#include "Version.h"
 
 namespace {
 
@@ -24,7 +25,19 @@ void Limit(int resource, rlim_t value) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  if (argc > 1) {
+    const std::string arg = argv[1];
+    if (arg == "--version") {
+      std::printf("vesperlance-verify %s\n", VL_VERSION);
+      return 0;
+    }
+    std::fputs("usage: vesperlance-verify < REPLAY\n"
+               "Re-simulates one uploaded game read from standard input and writes what it showed.\n"
+               "Exit status: 0 checked, 3 not a playable replay, 1 the world failed, 2 input too large.\n",
+               arg == "--help" || arg == "-h" ? stdout : stderr);
+    return arg == "--help" || arg == "-h" ? 0 : 2;
+  }
   Limit(RLIMIT_CPU, 60);  // seconds
 #if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
   Limit(RLIMIT_AS, rlim_t{2} << 30);  // bytes of address space (the sanitizers reserve far more)

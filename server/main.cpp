@@ -8,6 +8,8 @@
 #include <thread>
 
 #include "RankingServer.h"
+#include "Version.h"
+#include "platform/sys/GameFolders.h"
 
 namespace {
 
@@ -15,10 +17,12 @@ const char* const kUsage =
     "usage: vesperlance-server [options]\n"
     "  --listen ADDR    address to listen on (default 127.0.0.1)\n"
     "  --port N         port (default 8029)\n"
-    "  --data DIR       data folder; holds the SQLite database (default ./ranking-data)\n"
+    "  --data DIR       data folder; holds the SQLite database (default ./ranking-data, or\n"
+    "                   $XDG_DATA_HOME/vesperlance/ranking-data when . cannot be written to)\n"
     "  --database URL   postgresql://user@host/db to share one PostgreSQL database between\n"
     "                   servers, or sqlite:FILE (default: ranking.sqlite3 in the data folder)\n"
     "  --help           this text\n"
+    "  --version        the version\n"
     "Serves ranking/v028/ and ranking/v029/: rankingup.cgi, returnscore.cgi, returntime.cgi, data/<id>.\n";
 
 bool ParsePort(const std::string& text, int& port) {
@@ -38,12 +42,18 @@ int Usage(const std::string& message) {
 
 int main(int argc, char** argv) {
   ranking::ServerOptions options;
+  bool dataGiven = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--help" || arg == "-h") {
       std::fputs(kUsage, stdout);
       return 0;
     }
+    if (arg == "--version") {
+      std::printf("vesperlance-server %s\n", VL_VERSION);
+      return 0;
+    }
+    if (arg == "--data") dataGiven = true;
     if (arg != "--listen" && arg != "--port" && arg != "--data" && arg != "--database")
       return Usage("unknown option " + arg);
     if (i + 1 >= argc) return Usage(arg + " needs a value");
@@ -57,6 +67,16 @@ int main(int argc, char** argv) {
     } else {
       options.database = value;
     }
+  }
+
+  // Started from a folder that cannot be written to (an installed copy): the player's data folder.
+  if (!dataGiven && options.database.empty()) {
+    const plat::GameFolders f = plat::FindSaveFolder(".", "vesperlance", plat::SystemFolderProbe());
+    if (!f.Ok()) {
+      std::fprintf(stderr, "vesperlance-server: %s\n", f.error.c_str());
+      return 1;
+    }
+    if (f.save != ".") options.dataDir = f.save + "/ranking-data";
   }
 
   // Interrupts and termination requests are taken by one thread that stops the server; the

@@ -1,5 +1,7 @@
 #include "app/GameApp.h"
 
+#include <unistd.h>
+
 #include "app/DeviceRenderer.h"
 #include "app/SoundServices.h"
 #include "app/EmptyWorld.h"
@@ -32,6 +34,13 @@ TGameApp::~TGameApp() = default;
 TForm1Hooks TGameApp::Hooks() {
   TForm1Hooks h;
   h.CreateWorld = [this](TForm1& form) { return CreateWorld(form); };
+  if (!options_.DataDir.empty()) {
+    h.EnterDataFolder = [this] {
+      if (::chdir(options_.DataDir.c_str()) != 0) plat::LogLine("cannot enter the data folder " + options_.DataDir);
+    };
+  }
+  if (!options_.GameDir.empty())
+    h.ReadDisplaySettings = [this](ShellSettings& s) { ReadDisplaySettingsFromConfig(s, options_.GameDir); };
   h.InitSoundFormat = [this] {
     if (options_.Sound) options_.Sound->SetPrimaryFormat(44100, 16, true);
   };
@@ -67,6 +76,7 @@ std::unique_ptr<IShellWorld> TGameApp::CreateWorld(TForm1& form) {
   TGameWorldOptions o;
   o.Device = options_.Device.get();
   o.GameDir = options_.GameDir;
+  o.DataDir = options_.DataDir;
   o.Driver = std::move(options_.Driver);
   AddSound(o, settings);
   std::unique_ptr<TGameWorldShell> shell = CreateGameWorld(platform_, std::move(o));

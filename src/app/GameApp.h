@@ -25,6 +25,8 @@ struct TGameAppOptions {
   // Folder of the configuration, score, replay and screenshot files; empty: the world reads
   // and writes none of them (the headless runner, for runs that depend on nothing outside).
   std::string GameDir = ".";
+  // Folder holding "Data/"; empty: the game folder.
+  std::string DataDir;
   // A player for runs without a person (the platform's keyboard must be scripted).
   std::unique_ptr<IInputDriver> Driver;
   // A scene shown in place of the world (a debug view such as the sprite lab), made on the

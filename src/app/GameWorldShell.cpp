@@ -80,6 +80,7 @@ std::unique_ptr<TGameWorldShell> CreateGameWorld(plat::Platform& platform, TGame
   o.Joystick = platform.joystick.get();
   o.Device = options.Device;
   o.GameDir = std::move(options.GameDir);
+  o.DataDir = std::move(options.DataDir);
   if (platform.window) {
     plat::Window* window = platform.window.get();
     o.WindowActive = [window] { return window->IsActive(); };
@@ -94,9 +95,8 @@ std::unique_ptr<TGameWorldShell> CreateGameWorld(plat::Platform& platform, TGame
     o.Services.Sprites = std::move(d.Sprites);
     o.Services.FrameDevice = std::move(d.FrameDevice);
   }
-  const std::string gameDir = o.GameDir;
   auto world = std::make_unique<TOBJList>(std::move(o));
   std::string error;
-  if (!world->Services.Scripts->CompileAll(*world, gameDir, &error)) world->LoadErrors.push_back(error);
+  if (!world->Services.Scripts->CompileAll(*world, world->DataDir, &error)) world->LoadErrors.push_back(error);
   return std::make_unique<TGameWorldShell>(std::move(world), std::move(options.Driver), scripted);
 }

@@ -49,6 +49,8 @@ struct TGameWorldOptions {
   TDGCarad* Device = nullptr;
   // Folder of the configuration, score, replay and screenshot files; empty: no files.
   std::string GameDir;
+  // Folder holding "Data/"; empty: the game folder.
+  std::string DataDir;
   // A player for runs without a person (needs the platform's keyboard to be scripted).
   std::unique_ptr<IInputDriver> Driver;
   // Sound effects and music (null: none).

@@ -16,7 +16,7 @@ TForm1::TForm1(plat::Platform& platform, ShellSettings& settings, TForm1Hooks ho
       hooks_(std::move(hooks)),
       renderer_(std::make_unique<ClearRenderer>(*platform.window)) {
   if (!hooks_.FillAngleTables) hooks_.FillAngleTables = InitAngleTables;
-  if (!hooks_.ReadDisplaySettings) hooks_.ReadDisplaySettings = ReadDisplaySettingsFromConfig;
+  if (!hooks_.ReadDisplaySettings) hooks_.ReadDisplaySettings = [](ShellSettings& s) { ReadDisplaySettingsFromConfig(s); };
   if (!hooks_.CreateWorld) hooks_.CreateWorld = [](TForm1&) { return std::make_unique<EmptyWorld>(); };
 }
 
@@ -25,8 +25,11 @@ TForm1::~TForm1() { FormDestroy(); }
 void TForm1::SetFrameRenderer(std::unique_ptr<IFrameRenderer> renderer) { renderer_ = std::move(renderer); }
 
 void TForm1::FormCreate() {
-  // All data paths are relative to the game folder.
-  plat::SetCwdToExeDir();
+  // All data paths are relative to the data folder.
+  if (hooks_.EnterDataFolder)
+    hooks_.EnterDataFolder();
+  else
+    plat::SetCwdToExeDir();
   // Numbers are formatted with "." because the C locale is never changed.
   // There is no desktop composition to switch off here.
   platform_.movie->SetVisible(false);

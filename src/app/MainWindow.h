@@ -26,6 +26,8 @@ class EMovieError : public std::runtime_error {
 // left empty is a no-op, except FillAngleTables (the shared math tables), ReadDisplaySettings
 // (the configuration file) and CreateWorld (a stand-in world; the game's come from TGameApp::Hooks).
 struct TForm1Hooks {
+  // HOOK: make the folder holding "Data/" the current folder (default: the executable's).
+  std::function<void()> EnterDataFolder;
   // HOOK: fill SinTable/CosTable and copy entry 0 of each into entry 4096.
   std::function<void()> FillAngleTables;
   // HOOK: seed the general random generator used outside the game rules.

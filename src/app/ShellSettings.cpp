@@ -16,8 +16,8 @@ void ShellSettings::Bind(TSettings* world) {
   shared_ = world;
 }
 
-void ReadDisplaySettingsFromConfig(ShellSettings& settings) {
-  const TDisplaySettings d = ::ReadDisplaySettings(".");
+void ReadDisplaySettingsFromConfig(ShellSettings& settings, const std::string& dir) {
+  const TDisplaySettings d = ::ReadDisplaySettings(dir);
   TSettings& s = settings.Cfg();
   s.FullScreen = d.FullScreen;
   s.ColourMode = d.ColourMode;

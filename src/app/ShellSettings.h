@@ -4,6 +4,7 @@
 // world's settings, which the world reads at creation and writes when it goes. Fps,
 // DisplayLost and ExEffectsActive live only for the run.
 #include <cstdint>
+#include <string>
 
 #include "files/Settings.h"
 
@@ -70,6 +71,7 @@ inline DisplayMode WindowModeFor(int32_t index, int maxWidth, int maxHeight) {
 
 // Takes FullScreen, ColourMode, ResolutionIndex and ExEffects from the configuration file in
 // the current folder (the game folder).
-void ReadDisplaySettingsFromConfig(ShellSettings& settings);
+// From the configuration file in `dir` (the folder the game writes its files to).
+void ReadDisplaySettingsFromConfig(ShellSettings& settings, const std::string& dir = ".");
 
 }  // namespace app

@@ -1,6 +1,7 @@
-// The game: one window, no command-line options. Runs until Esc or the window is closed.
+// The game: one window. Runs until Esc or the window is closed. Options: --version, --help.
 // VL_SHIP=blade: games started from the title fly the blade ship (the rifle ship otherwise)
 // until the weapon choice exists.
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -10,20 +11,60 @@
 #include "platform/Platform.h"
 #include "platform/audio/SdlAudioOut.h"
 #include "platform/sys/Dialog.h"
+#include "platform/sys/Fs.h"
+#include "platform/sys/GameFolders.h"
+#include "Version.h"
 #include "app/GameWorldShell.h"
 
 namespace app {
 const char* GameTitle();
 }
 
-int main() {
+namespace {
+
+const char* const kHelp =
+    "usage: vesperlance [--version] [--help]\n"
+    "Starts the game in a window or full screen (Alt+Enter switches; Esc quits).\n"
+    "A copy of the game in a folder you can write to keeps its configuration, scores, replays\n"
+    "and screenshots beside itself; an installed copy keeps them in $XDG_DATA_HOME/vesperlance\n"
+    "(by default ~/.local/share/vesperlance).\n";
+
+// --version and --help answer and end the run (0); anything else is refused (2); -1: play.
+int CommandLine(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--version") {
+      std::printf("vesperlance %s\n", VL_VERSION);
+      return 0;
+    }
+    if (arg == "--help" || arg == "-h") {
+      std::fputs(kHelp, stdout);
+      return 0;
+    }
+    std::fprintf(stderr, "vesperlance: unknown option %s\n%s", arg.c_str(), kHelp);
+    return 2;
+  }
+  return -1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (const int answered = CommandLine(argc, argv); answered >= 0) return answered;
+  const plat::GameFolders folders = plat::FindGameFolders(plat::ExeDir(), "vesperlance", plat::SystemFolderProbe());
+  if (!folders.Ok()) {
+    plat::ShowErrorBeforeStart(app::GameTitle(), folders.error);
+    return 1;
+  }
   plat::Platform platform;
   std::string error;
-  if (!plat::CreateDesktop(platform, app::GameTitle(), error)) {
+  if (!plat::CreateDesktop(platform, app::GameTitle(), error, folders.save + "/gamecontrollerdb.txt")) {
     plat::ShowMessage(app::GameTitle(), error);
     return 1;
   }
   app::TGameAppOptions options;
+  options.GameDir = folders.save;
+  options.DataDir = folders.data;
   options.Device = CreateWindowDevice(*platform.window, &error);
   if (!options.Device || !options.Device->Loaded()) {
     plat::ShowMessage(app::GameTitle(), error.empty() ? "the graphics device could not be created" : error);

@@ -12,7 +12,7 @@ namespace {
 
 void LoadArchiveTextures(TOBJList& world, const TStageRecord& record) {
   if (!world.Device || !record.Archive) return;
-  const std::string path = plat::ResolvePath(plat::JoinPath(world.GameDir, record.Archive));
+  const std::string path = plat::ResolvePath(plat::JoinPath(world.DataDir, record.Archive));
   for (const char* name : record.Textures) {
     auto texture = std::make_unique<TDGTexture>(*world.Device, TDGTexture::AlphaFormats(), 0,
                                                 plat::gfx::D3DPOOL_MANAGED, 1, name);

@@ -31,7 +31,7 @@ void TJoyPad::Read(int mode) {
   AxisY = 0;
   for (bool& b : Buttons) b = false;
   if (mode == kKeyboard || mode == kBoth) ReadKeyboard();
-  if ((mode == kJoystick || mode == kBoth) && JoystickPresent) ReadJoystick();
+  if (mode == kJoystick || mode == kBoth) ReadJoystick();
 }
 
 void TJoyPad::ReadKeyboard() {
@@ -44,8 +44,11 @@ void TJoyPad::ReadKeyboard() {
   }
 }
 
+// Every read asks the device, so a pad plugged in or pulled out while the game runs is
+// followed; without one the keyboard works alone.
 void TJoyPad::ReadJoystick() {
-  if (!joystick_.Read(JoyInfo)) return;
+  JoystickPresent = joystick_.Read(JoyInfo);
+  if (!JoystickPresent) return;
   // A reading outside the dead zone overrides the keyboard's direction on that axis.
   if (JoyInfo.y < kLowThreshold) AxisY = -1;
   if (JoyInfo.y > kHighThreshold) AxisY = 1;

@@ -7,14 +7,15 @@
 
 namespace plat {
 
-bool CreateDesktop(Platform& out, const std::string& title, std::string& error) {
+bool CreateDesktop(Platform& out, const std::string& title, std::string& error,
+                   const std::string& controllerMappings) {
   auto window = SdlWindow::Create(title, error);
   if (!window) return false;
   out.clock = std::make_unique<RealClock>();
   out.window = std::move(window);
   out.movie = std::make_unique<NullMovie>();
   out.keyboard = input::CreateSdlKeyboard();
-  out.joystick = input::CreateSdlJoystick();
+  out.joystick = input::CreateSdlJoystick(controllerMappings);
   return true;
 }
 

@@ -21,7 +21,10 @@ struct Platform {
 };
 
 // Real services (the SDL keyboard and first joystick included). False, with `error` set, when the window or its GL context cannot be made.
-bool CreateDesktop(Platform& out, const std::string& title, std::string& error);
+// The window, keyboard and first pad. `controllerMappings`: an optional file of extra game
+// controller layouts (SDL's text format).
+bool CreateDesktop(Platform& out, const std::string& title, std::string& error,
+                   const std::string& controllerMappings = "");
 
 struct HeadlessOptions {
   uint32_t startMs = 1000;  // the fake clock's first reading (0 would look like "never")

@@ -231,7 +231,7 @@ void TScriptManager::ResetScript(int32_t index) {
 }
 
 bool TScriptManager::LoadWaveFiles(TOBJList& world, std::string* error) {
-  const std::string path = plat::JoinPath(haveGameDir_ ? gameDir_ : world.GameDir, kArchive);
+  const std::string path = plat::JoinPath(haveGameDir_ ? gameDir_ : world.DataDir, kArchive);
   for (TWaveTable& t : waveFiles_) t = TWaveTable{};
   plat::MemoryStream archive;
   std::string errors, why;

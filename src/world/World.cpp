@@ -39,6 +39,7 @@ class NoJoystick final : public plat::input::Joystick {
 
 TOBJList::TOBJList(TWorldOptions Options)
     : Services(std::move(Options.Services)), GameDir(std::move(Options.GameDir)),
+      DataDir(Options.DataDir.empty() ? GameDir : std::move(Options.DataDir)),
       windowActive_(std::move(Options.WindowActive)) {
   Device = Options.Device;
   plat::input::Keyboard* keyboard = Options.Keyboard;
@@ -123,12 +124,12 @@ void TOBJList::LoadCommonResources() {
     });
   if (Device) {
     std::vector<std::string> missing;
-    Textures.Load(*Device, plat::ResolvePath(JoinPath(GameDir, "Data/Ich.BIN")), &missing);
+    Textures.Load(*Device, plat::ResolvePath(JoinPath(DataDir, "Data/Ich.BIN")), &missing);
     for (const std::string& m : missing) LoadErrors.push_back("shared texture missing: " + m);
   }
   if (!GameDir.empty()) {
     std::string error;
-    if (!LoadSpriteArchive(plat::ResolvePath(JoinPath(GameDir, "Data/sprites.BIN")), SpriteData, MotionData, &error))
+    if (!LoadSpriteArchive(plat::ResolvePath(JoinPath(DataDir, "Data/sprites.BIN")), SpriteData, MotionData, &error))
       LoadErrors.push_back(error);
   }
   Services.Sprites->SetSmoothing(Settings.Smoothing);

@@ -51,6 +51,9 @@ struct TWorldOptions {
   // The game folder for the configuration, score, replay and screenshot files; empty: the
   // world reads and writes no files (tests, benchmarks).
   std::string GameDir;
+  // The folder holding "Data/" (archives, scripts); empty: the game folder. An installed game
+  // reads its data from one place and writes its files to another.
+  std::string DataDir;
   // Whether the main window has focus (input is polled only then); null: always.
   std::function<bool()> WindowActive;
   // Begin loading the title (stage 99) at the end of creation, as the game does.
@@ -123,7 +126,8 @@ class TOBJList : public TWorldBase, public TGameState, public TStageSignals {
   ObjectHandle Player;
   int32_t LastPlayerX = 0, LastPlayerY = 0;  // where the ship last was
   ObjectHandle LoadingScreen, DemoManager, StageSelect, BloomObject;
-  std::string GameDir;
+  std::string GameDir;  // where the world's files are written (see TWorldOptions)
+  std::string DataDir;  // where "Data/" is read from
   // What failed to load at creation (shared textures, figure and motion files), for the caller
   // to report; the world runs on without them.
   std::vector<std::string> LoadErrors;

@@ -15,6 +15,8 @@
 #include "platform/gfx/Device.h"
 #include "platform/window/NullWindow.h"
 #include "world/DeviceServices.h"
+#include "flow/GameFlow.h"
+#include "input/Bot.h"
 #include "world/World.h"
 
 namespace {
@@ -23,6 +25,7 @@ struct RigOptions {
   std::string gameDir;  // empty: no files
   bool sound = false;
   int64_t throwAtUpdate = -1;  // an update that raises a non-standard exception
+  int64_t botSeed = -1;        // a seeded random player
 };
 
 // Raises `int` before the given update, as a broken object inside an update might.
@@ -59,6 +62,7 @@ class GameRig {
   app::TGameApp& game() { return game_; }
   app::ShellSettings& settings() { return settings_; }
   plat::NullWindow& window() { return static_cast<plat::NullWindow&>(*platform_.window); }
+  plat::input::ScriptedJoystick& joystick() { return static_cast<plat::input::ScriptedJoystick&>(*platform_.joystick); }
 
  private:
   static app::TGameAppOptions Options(const RigOptions& o) {
@@ -68,6 +72,7 @@ class GameRig {
     options.GameDir = o.gameDir;
     if (o.sound) options.Sound = CreateSilentSoundDevice();
     if (o.throwAtUpdate >= 0) options.Driver = std::make_unique<ThrowingDriver>(o.throwAtUpdate);
+    if (o.botSeed >= 0) options.Driver = std::make_unique<TBot>(static_cast<uint32_t>(o.botSeed));
     return options;
   }
 
@@ -238,3 +243,26 @@ TEST(ShellSettings, BindingCarriesTheDisplayModeInForce) {
 }
 
 }  // namespace
+
+// A pad plugged in and pulled out during a game, touched by nobody, changes nothing the
+// game does: the state line is the one of the same game without it.
+TEST(GameApp, PadPluggedInAndOutMidGameChangesNothing) {
+  auto play = [](bool plug) {
+    GameRig rig(RigOptions{.botSeed = 11});
+    TOBJList& w = rig.world();
+    w.Difficulty = 1;
+    w.StageChoice = 0;
+    gameflow::SetDifficultyValues(w);
+    w.KillAll();
+    w.Services.Flow->BeginLoading(w, 0, gameflow::kLoadStartStage);
+    rig.RunUpdates(400);
+    if (plug) rig.joystick().SetPresent(true);
+    rig.RunUpdates(300);
+    if (plug) rig.joystick().SetPresent(false);
+    rig.RunUpdates(300);
+    return app::FormatStateLine(rig.game().GameWorld()->Summary());
+  };
+  const std::string without = play(false);
+  EXPECT_EQ(play(true), without);
+  EXPECT_NE(without.find("state=1"), std::string::npos) << "the bot should be playing: " << without;
+}

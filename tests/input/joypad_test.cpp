@@ -95,10 +95,11 @@ TEST(JoyPadPoll, NoJoystickLeavesKeyboardAlone) {
   EXPECT_EQ(pad.AxisX, -1);
 }
 
-// The real SDL path, through SDL's virtual joystick.
+// The real SDL path for a joystick without a controller layout (read raw), through SDL's
+// virtual joystick.
 TEST(JoyPadSdl, VirtualJoystickThresholdsAndButtons) {
   ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK), 0) << SDL_GetError();
-  const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 3, 16, 0);
+  const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_FLIGHT_STICK, 3, 16, 0);
   ASSERT_GE(index, 0) << SDL_GetError();
   SDL_Joystick* handle = SDL_JoystickOpen(index);
   ASSERT_NE(handle, nullptr);
@@ -120,6 +121,35 @@ TEST(JoyPadSdl, VirtualJoystickThresholdsAndButtons) {
   SDL_JoystickClose(handle);
   SDL_JoystickDetachVirtual(index);
   SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+}
+
+// A controller SDL knows the layout of, plugged in after the game started and pulled out
+// again: taken up at the next read, read in the standard layout, let go without a fault.
+TEST(JoyPadSdl, ControllerPluggedInAndOutWhileRunning) {
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
+  auto joystick = plat::input::CreateSdlJoystick();
+  plat::input::ScriptedKeyboard kb;
+  TJoyPad pad(kb, *joystick);
+  EXPECT_FALSE(pad.JoystickPresent);
+  const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, 15, 1);
+  ASSERT_GE(index, 0) << SDL_GetError();
+  SDL_Joystick* handle = SDL_JoystickOpen(index);
+  ASSERT_NE(handle, nullptr);
+  if (!SDL_IsGameController(index)) GTEST_SKIP() << "this SDL gives virtual joysticks no controller layout";
+  SDL_JoystickSetVirtualButton(handle, SDL_CONTROLLER_BUTTON_START, 1);
+  SDL_JoystickSetVirtualAxis(handle, SDL_CONTROLLER_AXIS_LEFTX, -32768);
+  pad.Read(TJoyPad::kJoystick);
+  EXPECT_TRUE(pad.JoystickPresent);
+  EXPECT_TRUE(pad.Button(3)) << "start is the pause button";
+  EXPECT_EQ(pad.AxisX, -1);
+  SDL_JoystickClose(handle);
+  SDL_JoystickDetachVirtual(index);
+  pad.Read(TJoyPad::kBoth);
+  EXPECT_FALSE(pad.JoystickPresent);
+  EXPECT_EQ(pad.AxisX, 0);
+  EXPECT_FALSE(pad.Button(3));
+  joystick.reset();
+  SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
 }  // namespace

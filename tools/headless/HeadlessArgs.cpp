@@ -99,6 +99,7 @@ const std::vector<Option>& Options() {
        "SDL_AUDIODRIVER=disk and SDL_DISKAUDIOFILE=FILE it is written to FILE as 44100 Hz 16-bit stereo)",
        [](const std::string&, Args& a) { return a.sound = true; }},
       {"--help", nullptr, "show this text", [](const std::string&, Args& a) { return a.help = true; }},
+      {"--version", nullptr, "show the version", [](const std::string&, Args& a) { return a.version = true; }},
   };
   return options;
 }

@@ -28,6 +28,7 @@ struct Args {
   bool sound = false;       // sound through SDL, updates paced to real time
   int64_t clearAt = -1;     // update at which the stage counts as cleared (until bosses exist)       // report the peak object count on standard error
   bool help = false;
+  bool version = false;
 };
 
 // False with `error` set for an unknown option, a missing value, a bad number or options

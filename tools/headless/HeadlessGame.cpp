@@ -4,6 +4,8 @@
 #include "flow/GameFlow.h"
 #include "app/GameWorldShell.h"
 #include "input/ScriptedInput.h"
+#include "platform/sys/Fs.h"
+#include "platform/sys/GameFolders.h"
 #include "world/World.h"
 
 namespace headless {
@@ -17,6 +19,8 @@ bool HeadlessGame::Start(GameOptions options, std::string& error) {
   o.Device = CreateHeadlessDevice(options.gl, 640, 480, &error);
   if (!o.Device || !o.Device->Loaded()) return false;
   o.GameDir.clear();
+  // Beside the runner in a build or portable copy, under <prefix>/share when installed.
+  o.DataDir = plat::FindDataFolder(plat::ExeDir(), "vesperlance", plat::SystemFolderProbe());
   o.Driver = std::move(options.driver);
   o.Sound = std::move(options.sound);
   o.OnWorld = std::move(options.onWorld);

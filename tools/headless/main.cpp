@@ -13,6 +13,7 @@
 
 #include "HeadlessArgs.h"
 #include "HeadlessGame.h"
+#include "Version.h"
 #include "ReplayFiles.h"
 #include "app/GameApp.h"
 #include "audio/SoundDevice.h"
@@ -70,6 +71,10 @@ static int RunHeadless(int argc, char** argv) {
     return Fail(error + "\n" + headless::Usage(), 2);
   if (args.help) {
     std::fputs(headless::Usage().c_str(), stdout);
+    return 0;
+  }
+  if (args.version) {
+    std::printf("vesperlance-headless %s\n", VL_VERSION);
     return 0;
   }
   // The window's start-up makes the game folder the current one; paths given here stay as meant.

@@ -20,6 +20,9 @@ bool DrawShipPreview(const std::string& outPath);
 // the share of each figure left on screen and where each pose's figure lies round its body.
 bool DrawShipEdges(const std::string& outPath);
 
+// The desktop icon (size x size PNG): the rifle ship on a dusk tile.
+bool DrawIcon(int size, const std::string& outPath);
+
 // The shot cells of the effect sheets (256 x 256, 32-bit); other cells stay transparent.
 bool DrawEffects1(const std::string& outPath);
 bool DrawEffects10(const std::string& outPath);

@@ -35,6 +35,10 @@ int main(int argc, char** argv) {
       {"hud-preview", vlart::DrawHudPreview},
       // Not a game texture: explosions and effect cells composed over sky and sea.
       {"effects-preview", vlart::DrawEffectsPreview},
+      // Not a game texture: the desktop icon at the sizes the package installs (PNG).
+      {"icon-64.png", [](const std::string& out) { return vlart::DrawIcon(64, out); }},
+      {"icon-128.png", [](const std::string& out) { return vlart::DrawIcon(128, out); }},
+      {"icon-256.png", [](const std::string& out) { return vlart::DrawIcon(256, out); }},
   };
   if (argc != 3 || !painters.count(argv[1])) {
     std::fprintf(stderr, "usage: vl-art NAME OUT.bmp\nnames:");

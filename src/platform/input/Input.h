@@ -2,6 +2,7 @@
 // Keyboard state and joystick position, polled. The game reads devices only through these.
 #include <cstdint>
 #include <memory>
+#include <string>
 
 namespace plat::input {
 
@@ -36,9 +37,11 @@ class Joystick {
   virtual bool Read(JoyInfo& out) = 0;
 };
 
-// The SDL keyboard (state after the last event pump) and SDL's first joystick, opened once.
+// The SDL keyboard (state after the last event pump).
 std::unique_ptr<Keyboard> CreateSdlKeyboard();
-std::unique_ptr<Joystick> CreateSdlJoystick();
+// The first game controller or joystick, taken up when plugged in and let go when pulled out;
+// `mappingFile` (optional, SDL's text format) adds controller layouts to SDL's own.
+std::unique_ptr<Joystick> CreateSdlJoystick(const std::string& mappingFile = "");
 
 // Devices whose state a test or the headless runner sets.
 class ScriptedKeyboard final : public Keyboard {
@@ -62,6 +65,8 @@ class ScriptedJoystick final : public Joystick {
     return true;
   }
   JoyInfo& State() { return info_; }
+  // Plugs the joystick in or pulls it out.
+  void SetPresent(bool present) { present_ = present; }
 
  private:
   bool present_;

@@ -102,7 +102,7 @@ bool ReadStage1Archive(std::span<const uint8_t> bytes, TStage1Archive& out, std:
 }
 
 void LoadStage1Data(TOBJList& world, const TStageRecord& record) {
-  const std::string path = plat::ResolvePath(plat::JoinPath(world.GameDir, record.Archive));
+  const std::string path = plat::ResolvePath(plat::JoinPath(world.DataDir, record.Archive));
   std::vector<uint8_t> bytes;
   TStage1Archive data;
   std::string error;
