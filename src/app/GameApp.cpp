@@ -10,6 +10,22 @@
 
 namespace app {
 
+namespace {
+
+// The main window's display, as the game's configuration screen changes it.
+class TFormDisplay final : public IDisplayModes {
+ public:
+  explicit TFormDisplay(TForm1& form) : form_(form) {}
+  bool ChangeDisplayMode(int32_t index, bool fullScreen, int32_t colour) override {
+    return form_.SwitchDisplayMode(index, fullScreen, colour);
+  }
+
+ private:
+  TForm1& form_;
+};
+
+}  // namespace
+
 TGameApp::TGameApp(plat::Platform& platform, TGameAppOptions options)
     : platform_(platform), options_(std::move(options)) {}
 
@@ -71,6 +87,7 @@ std::unique_ptr<IShellWorld> TGameApp::CreateWorld(TForm1& form) {
   }
   TOBJList& world = shell->World();
   for (const std::string& e : world.LoadErrors) plat::LogLine(e);
+  world.Services.Display = std::make_unique<TFormDisplay>(form);
   settings.Bind(&world.Settings);
   settings.ExEffectsActive = world.ExEffectsActive;
   // The title's music, until the title screen starts it itself.

@@ -237,6 +237,11 @@ void TForm1::ToggleFullScreen() {
   c.FullScreen = platform_.window->IsFullScreen();
 }
 
+bool TForm1::SwitchDisplayMode(int32_t index, bool wantFullScreen, int32_t colour) {
+  ChangeDisplayMode(index, wantFullScreen, colour);
+  return platform_.window->IsFullScreen();
+}
+
 void TForm1::FormResize() {
   if (world_ && platform_.window->IsFullScreen() && settings_.DisplayLost) {
     world_->ReleaseDeviceObjects();

@@ -69,6 +69,9 @@ class TForm1 {
   void FormDestroy();
   void ChangeDisplayMode(int32_t index, bool wantFullScreen, int32_t colour);
   void ToggleFullScreen();
+  // A display change asked for by the game (its configuration screen): answers whether full
+  // screen is in force afterwards.
+  bool SwitchDisplayMode(int32_t index, bool wantFullScreen, int32_t colour);
 
   void LoadMovie(int which);  // raises EMovieError when the movie is missing
   void PlayMovie();

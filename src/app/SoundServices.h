@@ -38,6 +38,7 @@ class TMusicService final : public IMusicPlayer {
   void FadeInTrack(int32_t slot, float seconds, float gain) override { player_.FadeInTrack(slot, seconds, gain); }
   void FadeOutTrack(int32_t slot, float seconds, float gain) override { player_.FadeOutTrack(slot, seconds, gain); }
   void StopMusic() override { player_.StopMusic(); }
+  void SetMusicVolume(int32_t volume) override { player_.SetMusicVolume(volume); }
   TMusicPlayer& Player() { return player_; }
 
  private:

@@ -439,6 +439,11 @@ void FillResultHeader(TOBJList& world) {
   }
   h.LastStage = world.StageIndex;
   h.Difficulty = world.Difficulty;
+  if (!world.StageCleared) {
+    // A lost game has no result of its last stage: its score before bonus is the score.
+    h.ScoreBeforeBonus = world.GameScore;
+    h.DestructionRank = h.ShieldBonus = h.NoDamageBonus = h.KillCount = h.TotalBonus = 0;
+  }
 }
 
 void PackStageReplay(TOBJList& world) {

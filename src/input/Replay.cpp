@@ -3,6 +3,7 @@
 #include <strings.h>
 
 #include <cstring>
+#include <cstdio>
 #include <ctime>
 #include <memory>
 
@@ -189,9 +190,16 @@ std::string TReplay::NextFileName(const std::string& dir) {
 
 std::string TReplay::SaveFile(const plat::MemoryStream& s, const std::string& dir) {
   plat::MakeDir(ReplayDir(dir));
-  const std::string name = NextFileName(dir);
-  if (plat::WriteFileAtomic(ReplayDir(dir) + "/" + name, s.Bytes().data(), s.Size())) return name;
-  plat::LogLine("could not save the replay " + name);
+  // The next free number; should another file take the name first, the number after it.
+  for (int attempt = 0; attempt < 1000; ++attempt) {
+    const std::string name = NextFileName(dir);
+    bool existed = false;
+    if (plat::WriteNewFileAtomic(ReplayDir(dir) + "/" + name, s.Bytes().data(), s.Size(), &existed)) return name;
+    if (!existed) {
+      plat::LogLine("could not save the replay " + name);
+      return "";
+    }
+  }
   return "";
 }
 
@@ -245,6 +253,9 @@ bool TReplay::LoadFromStream(plat::MemoryStream& s, bool fromFile) {
     RecBoostType = h.boost;
     RecShipVariant = h.ship;
     RecDifficulty = 3;
+    // A single-episode file has no stage streams; streams of an earlier game must not be
+    // unpacked over its inputs when its stage starts.
+    for (plat::MemoryStream& st : StageStreams) st = plat::MemoryStream();
     std::memcpy(Vertical, c->data[0], kReplayCapacity);
     std::memcpy(Horizontal, c->data[1], kReplayCapacity);
     for (int b = 0; b < 3; ++b) std::memcpy(Button[b], c->data[2 + b], kReplayCapacity);
@@ -293,13 +304,29 @@ bool TReplay::LoadFile(const std::string& name, const std::string& dir) {
 }
 
 void TReplay::ScanFolder(const std::string& dir) {
+  BeginScan(dir);
+  while (!ScanStep(kScanAll)) {
+  }
+}
+
+void TReplay::BeginScan(const std::string& dir) {
   for (TReplayEntry& e : Entries) e = TReplayEntry{};
   EntryCount = 0;
-  for (const std::string& name : plat::ListDirSorted(ReplayDir(dir))) {
-    if (EntryCount >= kReplayEntriesMax) break;
+  scanDir_ = ReplayDir(dir);
+  scanNames_ = plat::ListDirSorted(scanDir_);
+  scanNext_ = 0;
+}
+
+bool TReplay::ScanStep(int budget) {
+  while (budget-- > 0 && EntryCount < kReplayEntriesMax && scanNext_ < scanNames_.size()) {
+    const std::string& name = scanNames_[scanNext_++];
     if (name.size() < 4 || strcasecmp(name.c_str() + name.size() - 4, ".vlr") != 0) continue;
-    std::vector<uint8_t> bytes;
-    if (!plat::ReadFile(ReplayDir(dir) + "/" + name, bytes)) continue;
+    // Only the header is read: the list needs nothing else.
+    std::vector<uint8_t> bytes(kListedHeaderSize);
+    std::FILE* f = std::fopen(plat::ResolvePath(scanDir_ + "/" + name).c_str(), "rb");
+    if (!f) continue;
+    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), f));
+    std::fclose(f);
     plat::MemoryStream s(std::move(bytes));
     FileHeader h;
     if (!ReadFileHeader(s, true, h) || h.version <= 27) continue;
@@ -320,4 +347,7 @@ void TReplay::ScanFolder(const std::string& dir) {
     e.Difficulty = difficulty;
     ++EntryCount;
   }
+  const bool done = EntryCount >= kReplayEntriesMax || scanNext_ >= scanNames_.size();
+  if (done) scanNames_.clear();
+  return done;
 }

@@ -90,6 +90,12 @@ class TReplay {
   bool LoadFromStream(plat::MemoryStream& stream, bool fromFile);
   bool LoadFile(const std::string& name, const std::string& dir = ".");
   void ScanFolder(const std::string& dir = ".");
+  // The same in steps, so that a folder of thousands of files never holds up a frame:
+  // BeginScan clears the entries and lists the folder; each ScanStep examines at most
+  // `budget` more of its names (reading only their headers) and answers whether the scan
+  // has ended (100 entries, or every name examined).
+  void BeginScan(const std::string& dir = ".");
+  bool ScanStep(int budget);
 
   // The date written into saved files; the local date unless a test replaces it.
   std::function<TDate()> Today;
@@ -114,4 +120,11 @@ class TReplay {
   void WriteChannels(plat::MemoryStream& s) const;
   void WriteHeader(plat::MemoryStream& s, uint8_t version, const TResultBlock& h, bool withDate) const;
   std::string SaveFile(const plat::MemoryStream& s, const std::string& dir);
+
+  static constexpr int kScanAll = 1 << 30;
+  // Version, name, score, time, boost, ship, frame skip, date, last stage, difficulty.
+  static constexpr size_t kListedHeaderSize = 64;
+  std::string scanDir_;
+  std::vector<std::string> scanNames_;
+  size_t scanNext_ = 0;
 };

@@ -78,6 +78,18 @@ class IFrameDevice {
   virtual int32_t BackBufferHeight() const { return 480; }
 };
 
+// The display the game is shown on: switching between full screen and a window, the
+// resolution and the colour mode at once (the main window's work; the default has no display
+// and changes nothing).
+class IDisplayModes {
+ public:
+  virtual ~IDisplayModes() = default;
+  // Switches to resolution `index` (0..3), full screen or a window, colour mode `colour`
+  // (0 16-bit, 1 32-bit). Answers whether full screen is in force afterwards (a mode the
+  // display cannot show leaves a window).
+  virtual bool ChangeDisplayMode(int32_t /*index*/, bool fullScreen, int32_t /*colour*/) { return fullScreen; }
+};
+
 class ISoundBank {
  public:
   virtual ~ISoundBank() = default;
@@ -98,6 +110,8 @@ class IMusicPlayer {
   virtual void FadeInTrack(int32_t /*slot*/, float /*seconds*/, float /*gain*/) {}
   virtual void FadeOutTrack(int32_t /*slot*/, float /*seconds*/, float /*gain*/) {}
   virtual void StopMusic() {}
+  // The music volume 0..10 at once, for the playing music too.
+  virtual void SetMusicVolume(int32_t /*volume*/) {}
 };
 
 class TOBJ;
@@ -225,6 +239,7 @@ struct TWorldServices {
   std::unique_ptr<ISceneManager> Scene = std::make_unique<ISceneManager>();
   std::unique_ptr<IBackground3D> BG3D = std::make_unique<IBackground3D>();
   std::unique_ptr<IFrameDevice> FrameDevice = std::make_unique<IFrameDevice>();
+  std::unique_ptr<IDisplayModes> Display = std::make_unique<IDisplayModes>();
   std::unique_ptr<ISoundBank> Sound;  // none while sound effects are off
   std::unique_ptr<IMusicPlayer> Music;  // none while music is off
   std::unique_ptr<IStageScripts> Scripts = std::make_unique<IStageScripts>();

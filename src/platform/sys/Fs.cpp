@@ -73,9 +73,11 @@ bool ReadFile(const std::string& path, std::vector<uint8_t>& out) {
   return ok;
 }
 
-bool WriteFileAtomic(const std::string& path, const void* data, size_t size) {
-  std::string target = ResolvePath(path);
-  std::string tmp = target + ".tmp";
+namespace {
+
+// Writes `data` into a fresh temporary file beside `target` and flushes it; false (nothing
+// left behind) on failure.
+bool WriteTemp(const std::string& tmp, const void* data, size_t size) {
   int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   if (fd < 0) return false;
   const char* p = static_cast<const char*>(data);
@@ -95,11 +97,36 @@ bool WriteFileAtomic(const std::string& path, const void* data, size_t size) {
     ::unlink(tmp.c_str());
     return false;
   }
+  return true;
+}
+
+}  // namespace
+
+bool WriteFileAtomic(const std::string& path, const void* data, size_t size) {
+  std::string target = ResolvePath(path);
+  std::string tmp = target + ".tmp";
+  if (!WriteTemp(tmp, data, size)) return false;
   if (::rename(tmp.c_str(), target.c_str()) != 0) {
     ::unlink(tmp.c_str());
     return false;
   }
   return true;
+}
+
+bool WriteNewFileAtomic(const std::string& path, const void* data, size_t size, bool* existed) {
+  if (existed) *existed = false;
+  if (FileExists(path)) {
+    if (existed) *existed = true;
+    return false;
+  }
+  std::string target = ResolvePath(path);
+  std::string tmp = target + ".tmp";
+  if (!WriteTemp(tmp, data, size)) return false;
+  // A hard link is made only when the name is free, so an existing file is never replaced.
+  const bool linked = ::link(tmp.c_str(), target.c_str()) == 0;
+  if (!linked && existed) *existed = errno == EEXIST;
+  ::unlink(tmp.c_str());
+  return linked;
 }
 
 std::string ExeDir() {

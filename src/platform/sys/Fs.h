@@ -24,6 +24,9 @@ bool ReadFile(const std::string& path, std::vector<uint8_t>& out);
 // Writes a whole file safely: a temporary file in the same folder is written, flushed and
 // renamed into place, so a failure or a crash leaves any previous file intact.
 bool WriteFileAtomic(const std::string& path, const void* data, size_t size);
+// The same for a file that must not exist yet: false, with *existed set, when `path` (in any
+// case) is taken; an existing file is never replaced, even one made while this writes.
+bool WriteNewFileAtomic(const std::string& path, const void* data, size_t size, bool* existed = nullptr);
 
 // Directory of the running executable, and making it the current directory.
 std::string ExeDir();
