@@ -285,7 +285,11 @@ bool TReplay::LoadFromStream(plat::MemoryStream& s, bool fromFile) {
 
 bool TReplay::LoadFile(const std::string& name, const std::string& dir) {
   std::vector<uint8_t> bytes;
-  if (!plat::ReadFile(ReplayDir(dir) + "/" + name, bytes)) return false;
+  std::string why;
+  if (!plat::ReadFile(ReplayDir(dir) + "/" + name, bytes, kReplayFileMaxBytes, &why)) {
+    plat::LogLine("the replay " + why);
+    return false;
+  }
   plat::MemoryStream s(std::move(bytes));
   if (LoadFromStream(s, true)) return true;
   plat::LogLine("the replay " + name + " is damaged or of an unknown kind");
@@ -299,7 +303,7 @@ void TReplay::ScanFolder(const std::string& dir) {
     if (EntryCount >= kReplayEntriesMax) break;
     if (name.size() < 4 || strcasecmp(name.c_str() + name.size() - 4, ".vlr") != 0) continue;
     std::vector<uint8_t> bytes;
-    if (!plat::ReadFile(ReplayDir(dir) + "/" + name, bytes)) continue;
+    if (!plat::ReadFile(ReplayDir(dir) + "/" + name, bytes, kReplayFileMaxBytes)) continue;
     plat::MemoryStream s(std::move(bytes));
     FileHeader h;
     if (!ReadFileHeader(s, true, h) || h.version <= 27) continue;
