@@ -317,7 +317,7 @@ std::unique_ptr<plat::MemoryStream> ArchiveExtractFromStream(plat::MemoryStream&
 
 std::unique_ptr<plat::MemoryStream> ArchiveExtract(const std::string& archivePath, const std::string& id) {
   // Reads only the header, the directory and the one entry: stage archives hold megabytes.
-  std::unique_ptr<std::FILE, FileCloser> f(std::fopen(plat::ResolvePath(archivePath).c_str(), "rb"));
+  std::unique_ptr<std::FILE, FileCloser> f(plat::OpenRegularFile(archivePath));
   struct stat st;
   if (!f || fstat(fileno(f.get()), &st) != 0 || !S_ISREG(st.st_mode))
     throw EArchiveOpenError("cannot open archive file " + archivePath);

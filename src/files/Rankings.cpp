@@ -3,6 +3,7 @@
 #include <cstring>
 #include <utility>
 
+#include "files/Settings.h"
 #include "platform/sys/Fs.h"
 #include "platform/sys/Log.h"
 #include "platform/sys/MemoryStream.h"
@@ -75,7 +76,7 @@ void DecodeScores(const std::vector<uint8_t>& bytes, TRankings& r) {
 
 void ReadScores(TRankings& r, const std::string& dir) {
   std::vector<uint8_t> bytes;
-  if (plat::ReadFile(JoinPath(dir, kScoreFileName), bytes)) DecodeScores(bytes, r);
+  if (plat::ReadFile(JoinPath(dir, kScoreFileName), bytes, kSmallFileMaxBytes)) DecodeScores(bytes, r);
 }
 
 bool WriteScores(const TRankings& r, const std::string& dir) {

@@ -139,9 +139,9 @@ void DecodeConfig(const std::vector<uint8_t>& bytes, TSettings& c, bool oldFile,
 
 void ReadConfig(TSettings& c, const std::string& dir, const MachineIdSource& machineId) {
   std::vector<uint8_t> bytes;
-  if (plat::ReadFile(JoinPath(dir, kConfigFileName), bytes)) {
+  if (plat::ReadFile(JoinPath(dir, kConfigFileName), bytes, kSmallFileMaxBytes)) {
     DecodeConfig(bytes, c, false, machineId);
-  } else if (plat::ReadFile(JoinPath(dir, kOldConfigFileName), bytes)) {
+  } else if (plat::ReadFile(JoinPath(dir, kOldConfigFileName), bytes, kSmallFileMaxBytes)) {
     DecodeConfig(bytes, c, true, machineId);
   } else {
     c.MachineId = machineId ? machineId() : std::string();
@@ -154,9 +154,9 @@ TDisplaySettings ReadDisplaySettings(const std::string& dir) {
   // The current file when it has the current version, otherwise the old file of its own
   // version; anything else keeps the defaults.
   std::vector<uint8_t> bytes;
-  const bool current = plat::ReadFile(JoinPath(dir, kConfigFileName), bytes) && !bytes.empty() &&
+  const bool current = plat::ReadFile(JoinPath(dir, kConfigFileName), bytes, kSmallFileMaxBytes) && !bytes.empty() &&
                        bytes[0] == kConfigVersion;
-  if (!current && !(plat::ReadFile(JoinPath(dir, kOldConfigFileName), bytes) && !bytes.empty() &&
+  if (!current && !(plat::ReadFile(JoinPath(dir, kOldConfigFileName), bytes, kSmallFileMaxBytes) && !bytes.empty() &&
                     bytes[0] == kOldConfigVersion))
     return d;
   auto byteAt = [&](size_t off, int32_t def) -> int32_t { return off < bytes.size() ? bytes[off] : def; };

@@ -1,6 +1,7 @@
 #pragma once
 // The player's settings, kept in "Config_029.BIN" (105 bytes, version 27) beside the
 // executable, with the older "Config.BIN" (version 26) read when only it exists.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -47,6 +48,8 @@ struct TDisplaySettings {
 };
 
 constexpr const char* kConfigFileName = "Config_029.BIN";
+// The configuration and score files are a few kilobytes; anything past this is not one of them.
+inline constexpr size_t kSmallFileMaxBytes = size_t{1} << 20;
 constexpr const char* kOldConfigFileName = "Config.BIN";
 constexpr size_t kConfigFileSize = 105;
 constexpr uint8_t kConfigVersion = 27;

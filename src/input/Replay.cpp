@@ -296,7 +296,11 @@ bool TReplay::LoadFromStream(plat::MemoryStream& s, bool fromFile) {
 
 bool TReplay::LoadFile(const std::string& name, const std::string& dir) {
   std::vector<uint8_t> bytes;
-  if (!plat::ReadFile(ReplayDir(dir) + "/" + name, bytes)) return false;
+  std::string why;
+  if (!plat::ReadFile(ReplayDir(dir) + "/" + name, bytes, kReplayFileMaxBytes, &why)) {
+    plat::LogLine("the replay " + why);
+    return false;
+  }
   plat::MemoryStream s(std::move(bytes));
   if (LoadFromStream(s, true)) return true;
   plat::LogLine("the replay " + name + " is damaged or of an unknown kind");
@@ -323,7 +327,7 @@ bool TReplay::ScanStep(int budget) {
     if (name.size() < 4 || strcasecmp(name.c_str() + name.size() - 4, ".vlr") != 0) continue;
     // Only the header is read: the list needs nothing else.
     std::vector<uint8_t> bytes(kListedHeaderSize);
-    std::FILE* f = std::fopen(plat::ResolvePath(scanDir_ + "/" + name).c_str(), "rb");
+    std::FILE* f = plat::OpenRegularFile(scanDir_ + "/" + name);  // never waits on a FIFO
     if (!f) continue;
     bytes.resize(std::fread(bytes.data(), 1, bytes.size(), f));
     std::fclose(f);

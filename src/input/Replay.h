@@ -2,6 +2,7 @@
 // TReplay: the per-update input of the player ship for the current stage, packed copies of
 // the finished stages of a Sequence game, per-stage start values, replay files in "Replay"
 // and the upload payloads. Replaying the inputs reproduces a game exactly.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -10,6 +11,8 @@
 #include "platform/sys/MemoryStream.h"
 
 constexpr int kReplayCapacity = 12000;  // updates per stage
+// A replay file larger than this is refused unread (a full five-stage game is well under 1 MiB).
+constexpr size_t kReplayFileMaxBytes = size_t{16} << 20;
 constexpr int kReplayStages = 5;
 constexpr int kReplayEntriesMax = 100;
 constexpr uint8_t kReplaySequenceVersion = 30;

@@ -56,8 +56,9 @@ bool SaveReplay(TOBJList& world, int stage, const std::string& path, std::string
 
 bool LoadReplay(TOBJList& world, const std::string& path, ReplayHeader& header, std::string& error) {
   std::vector<uint8_t> bytes;
-  if (!plat::ReadFile(plat::ResolvePath(path), bytes)) {
-    error = "cannot read " + path;
+  std::string why;
+  if (!plat::ReadFile(plat::ResolvePath(path), bytes, kReplayFileMaxBytes, &why)) {
+    error = "cannot read " + why;
     return false;
   }
   ScratchDir scratch;

@@ -60,17 +60,54 @@ std::string ResolvePath(const std::string& path) {
   return cur;
 }
 
-bool ReadFile(const std::string& path, std::vector<uint8_t>& out) {
-  FILE* f = std::fopen(ResolvePath(path).c_str(), "rb");
-  if (!f) return false;
+std::FILE* OpenRegularFile(const std::string& path) {
+  // Non-blocking, so opening a FIFO returns at once instead of waiting for a writer.
+  const int fd = ::open(ResolvePath(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    errno = EINVAL;
+    return nullptr;
+  }
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  std::FILE* f = ::fdopen(fd, "rb");
+  if (!f) ::close(fd);
+  return f;
+}
+
+bool ReadFile(const std::string& path, std::vector<uint8_t>& out, size_t maxBytes, std::string* why) {
+  auto fail = [&](const char* reason) {
+    if (why) *why = path + ": " + reason;
+    return false;
+  };
+  std::FILE* f = OpenRegularFile(path);
+  if (!f) return fail(errno == EINVAL ? "not a regular file" : "cannot be opened");
+  struct stat st;
+  if (::fstat(::fileno(f), &st) == 0 && static_cast<uint64_t>(st.st_size) > maxBytes) {
+    std::fclose(f);
+    return fail("too large");
+  }
   std::vector<uint8_t> buf;
+  buf.reserve(static_cast<size_t>(st.st_size));
   uint8_t chunk[65536];
   size_t n;
-  while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) buf.insert(buf.end(), chunk, chunk + n);
-  bool ok = !std::ferror(f);
+  bool tooLarge = false;
+  // The size is checked again while reading: the file may grow after it was measured.
+  while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) {
+    if (buf.size() + n > maxBytes) {
+      tooLarge = true;
+      break;
+    }
+    buf.insert(buf.end(), chunk, chunk + n);
+  }
+  const bool ok = !std::ferror(f);
   std::fclose(f);
-  if (ok) out.swap(buf);
-  return ok;
+  if (tooLarge) return fail("too large");
+  if (!ok) return fail("cannot be read");
+  out.swap(buf);
+  return true;
 }
 
 namespace {
