@@ -24,6 +24,7 @@
 #include "app/GameWorldShell.h"
 #include "input/Bot.h"
 #include "net/MultiThread.h"
+#include "frontend/ReplayQuestion.h"
 #include "net/NetRanking.h"
 #include "net/NetRankingReplayViewer.h"
 #include "objects/ObjectFactory.h"
@@ -199,9 +200,9 @@ TEST(NetworkRanking, AGameIsUploadedListedDownloadedAndReplayedToTheSameScore) {
   EXPECT_EQ(ranking->NewIndex[0], 0) << "entered into the local ranking of episode 1 too";
   Preview(game, "network-ranking-new", 60);
 
-  // Finish the screen; the game returns to the title. Then the network ranking browser on the
+  // Finish the screen and answer the save-replay question; the game returns to the title. Then the network ranking browser on the
   // list of episode 1 by score, as the world remembers it after a downloaded replay.
-  d->press = [&] { return Find<TNetRanking>(world) != nullptr; };
+  d->press = [&] { return Find<TNetRanking>(world) != nullptr || Find<TReplayAsk2>(world) != nullptr; };
   ASSERT_TRUE(RunUntil(game, [&] { return world.StageIndex == kStageTitle && !Find<TNetRanking>(world); }, 30s));
   d->press = nullptr;
   game.Pass();

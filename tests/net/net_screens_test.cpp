@@ -188,7 +188,7 @@ TEST(NetRanking, WithoutAutoUploadAButtonFinishesWithoutARequest) {
   f.Tap(Key::X);
   EXPECT_TRUE(f.http->sent.empty());
   EXPECT_EQ(f.Count("TNetRanking"), 0);
-  EXPECT_EQ(f.flow->stageEnds, 1);
+  EXPECT_EQ(f.Count("TReplayAsk2"), 1) << "finishing hands over to the save-replay question";
 }
 
 TEST(NetRanking, UploadsAndShowsTheAnswerPage) {
@@ -236,7 +236,7 @@ TEST(NetRanking, UploadsAndShowsTheAnswerPage) {
     } else {
       f.Tap(Key::Z);  // any other page: a button finishes
       EXPECT_EQ(f.Live<TNetRanking>(h), nullptr);
-      EXPECT_EQ(f.flow->stageEnds, 1);
+      EXPECT_EQ(f.Count("TReplayAsk2"), 1) << "finishing hands over to the save-replay question";
     }
   }
 }
