@@ -9,6 +9,20 @@
 int32_t TakeSmokeDepth() { return TakeDrawPriority(4, 21000, 19500); }
 int32_t TakeSplashDepth() { return TakeDrawPriority(7, 22000, 18000); }
 
+bool OwnerJointPoint(const TOBJList& World, ObjectHandle Owner, int32_t Joint, int32_t& PX, int32_t& PY) {
+  const TOBJ* o = World.ResolveLive(Owner);
+  if (!o) return false;
+  if (Joint >= 0 && Joint < kMaxJoints && o->Joints[static_cast<size_t>(Joint)]) {
+    const TSpriteEX& s = o->Joints[static_cast<size_t>(Joint)]->Sprite();
+    PX = TruncToInt(s.PivotX);
+    PY = TruncToInt(s.PivotY);
+  } else {
+    PX = o->X;
+    PY = o->Y;
+  }
+  return true;
+}
+
 uint32_t EffectSeed(const TOBJList& World, int32_t X, int32_t Y) {
   static const TOBJList* lastWorld = nullptr;
   static int32_t lastFrame = 0;

@@ -21,6 +21,10 @@ int32_t TakeSplashDepth();
 // the same pictures without touching the game's generator.
 uint32_t EffectSeed(const TOBJList& World, int32_t X, int32_t Y);
 
+// Where an effect that follows a part of its owner stands: the pivot of the owner's joint
+// `Joint`, or the owner's own place when it has no such joint. False once the owner is gone.
+bool OwnerJointPoint(const TOBJList& World, ObjectHandle Owner, int32_t Joint, int32_t& PX, int32_t& PY);
+
 // A cosmetic effect: kind 4 unless said otherwise, placed at (X, Y).
 class TEffect : public TOBJ {
  public:

@@ -72,17 +72,7 @@ TWeakPoint2::TWeakPoint2(TOBJList& World, ObjectHandle O, int32_t J)
 }
 
 bool TWeakPoint2::OwnerPoint(int32_t& PX, int32_t& PY) const {
-  const TOBJ* o = W.ResolveLive(Owner);
-  if (!o) return false;
-  if (Joint >= 0 && Joint < kMaxJoints && o->Joints[static_cast<size_t>(Joint)]) {
-    const TSpriteEX& s = o->Joints[static_cast<size_t>(Joint)]->Sprite();
-    PX = TruncToInt(s.PivotX);
-    PY = TruncToInt(s.PivotY);
-  } else {
-    PX = o->X;
-    PY = o->Y;
-  }
-  return true;
+  return OwnerJointPoint(W, Owner, Joint, PX, PY);
 }
 
 void TWeakPoint2::Move() {
