@@ -1,7 +1,7 @@
 # vesperlance: `make play` and `make test` are all the set-up a fresh Debian 12 machine needs.
 PRESET ?= default
 
-.PHONY: all deps configure build play serve test bench asan tsan clean
+.PHONY: all deps configure build play serve test bench asan tsan fuzz clean
 
 all: build
 
@@ -34,5 +34,9 @@ asan:
 tsan:
 	@$(MAKE) --no-print-directory test PRESET=tsan
 
+# Every fuzz target for FUZZ_SECONDS (default 60) each; fails on any finding.
+fuzz: deps
+	@scripts/run-fuzz
+
 clean:
-	rm -rf build build-debug build-asan build-tsan
+	rm -rf build build-debug build-asan build-tsan build-fuzz
