@@ -90,13 +90,21 @@ std::unique_ptr<IShellWorld> TGameApp::CreateWorld(TForm1& form) {
   world.Services.Display = std::make_unique<TFormDisplay>(form);
   settings.Bind(&world.Settings);
   settings.ExEffectsActive = world.ExEffectsActive;
-  // The title's music, until the title screen starts it itself.
-  if (music_ && world.Settings.MusicOn) {
-    music_->Player().LoadTrack(3, 3);
-    music_->Player().FadeInTrack(3, 2.0f, 1.0f);
-  }
   world_ = shell.get();
-  if (options_.OnWorld) options_.OnWorld(*shell);
+  try {
+    // The title's music, until the title screen starts it itself.
+    if (music_ && world.Settings.MusicOn) {
+      music_->Player().LoadTrack(3, 3);
+      music_->Player().FadeInTrack(3, 2.0f, 1.0f);
+    }
+    if (options_.OnWorld) options_.OnWorld(*shell);
+  } catch (...) {
+    // The world is freed on the way out: nothing may keep pointing into it.
+    settings.Bind(nullptr);
+    world_ = nullptr;
+    music_ = nullptr;
+    throw;
+  }
   return shell;
 }
 

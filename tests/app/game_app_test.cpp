@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
 #include <unistd.h>
 
 #include "app/GameApp.h"
@@ -218,6 +219,30 @@ TEST(GameApp, EndingTheRunWritesTheChangedSettings) {
     EXPECT_TRUE(std::filesystem::exists(dir / kConfigFileName));
     std::filesystem::remove_all(dir);
   }
+}
+
+// An error raised once the world has started (a replay that cannot be read, say) frees the
+// world while the exception leaves the form's start-up: the form's settings must not keep
+// pointing into it, or its destruction reads and writes freed memory.
+TEST(GameApp, AnErrorAsTheWorldStartsLeavesNothingPointingIntoIt) {
+  plat::Platform platform = plat::CreateHeadless();
+  app::TGameAppOptions options;
+  options.Device = CreateHeadlessDevice(false, 640, 480, nullptr);
+  options.Device->Loaded();
+  options.OnWorld = [](TGameWorldShell& shell) {
+    shell.World().Settings.SeVolume = 3;
+    throw std::runtime_error("the replay cannot be read");
+  };
+  app::TGameApp game(platform, std::move(options));
+  app::ShellSettings settings;
+  {
+    app::TForm1 form(platform, settings, game.Hooks());
+    EXPECT_THROW(form.FormCreate(), std::runtime_error);
+    EXPECT_FALSE(settings.Bound());
+    EXPECT_EQ(game.GameWorld(), nullptr);
+    EXPECT_EQ(settings.Cfg().SeVolume, 3);  // the values the world held were kept
+  }  // the form's destruction unbinds again: harmless now
+  EXPECT_FALSE(settings.Bound());
 }
 
 TEST(ShellSettings, BindingCarriesTheDisplayModeInForce) {
