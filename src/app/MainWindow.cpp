@@ -3,12 +3,15 @@
 #include <cmath>
 
 #include "app/EmptyWorld.h"
+#include "archive/DataArchive.h"
 #include "platform/sys/Dialog.h"
 #include "platform/sys/Fs.h"
 #include "platform/sys/Log.h"
 #include "objects/GameMath.h"
 
 namespace app {
+
+const char* GameTitle();
 
 TForm1::TForm1(plat::Platform& platform, ShellSettings& settings, TForm1Hooks hooks)
     : platform_(platform),
@@ -140,13 +143,21 @@ void TForm1::RunBatch(int32_t n) {
       }
       if (i + 1 < n) world_->MarkFrameSkipped();
     } catch (const std::exception& e) {
-      plat::LogLine(std::string("update failed: ") + e.what());
-      Terminate();
+      EndOnUpdateError(&e);
     } catch (...) {  // anything else ends the run the same way, so the files are still written
-      plat::LogLine("update failed: unknown error");
-      Terminate();
+      EndOnUpdateError(nullptr);
     }
   }
+}
+
+void TForm1::EndOnUpdateError(const std::exception* e) {
+  Terminate();
+  failed_ = true;
+  if (const auto* data = dynamic_cast<const EDataFileError*>(e)) {
+    plat::ShowError(GameTitle(), data->what());
+    return;
+  }
+  plat::LogLine(std::string("update failed: ") + (e ? e->what() : "unknown error"));
 }
 
 void TForm1::AppIdle() {

@@ -85,6 +85,8 @@ class TForm1 {
 
   void Terminate() { terminated_ = true; }
   bool Terminated() const { return terminated_; }
+  // The run ended on a fatal error (shown to the player); the program should exit non-zero.
+  bool Failed() const { return failed_; }
   bool MoviePlaying() const { return moviePlaying_; }
   IShellWorld* World() { return world_.get(); }
   ShellSettings& Settings() { return settings_; }
@@ -113,6 +115,9 @@ class TForm1 {
   bool EnterFullScreen(int32_t index, int32_t colour);
   void EnterWindowMode(int32_t index);
   void DrawWorld();
+  // Ends the run on an error raised inside an update: logged, and when a data file the game
+  // needs is missing or damaged, shown to the player in a message naming it.
+  void EndOnUpdateError(const std::exception* e);
 
   plat::Platform& platform_;
   ShellSettings& settings_;
@@ -135,6 +140,7 @@ class TForm1 {
   int lastMovieState_ = plat::MoviePlayer::kStateNone;
   bool idleInstalled_ = false;
   bool terminated_ = false;
+  bool failed_ = false;
   bool destroyed_ = false;
 };
 

@@ -86,6 +86,12 @@ void ReadPairTable(PackedReader& in, uint8_t* left, uint8_t* right) {
 
 }  // namespace
 
+EDataFileError::EDataFileError(const std::string& file, const std::string& entry, const std::string& problem)
+    : std::runtime_error("the data file " + file + (entry.empty() ? "" : " (entry " + entry + ")") + " " + problem +
+                         ". The game's data is damaged or incomplete: reinstall the game (or rebuild its data"
+                         " with `make build`) and start it again."),
+      file_(file) {}
+
 std::vector<uint8_t> ArchiveExpand(std::span<const uint8_t> packed, uint32_t unpackedSize) {
   if (unpackedSize > kMaxUnpackedSize) Malformed("unpacked size larger than 256 MiB");
   std::vector<uint8_t> out(unpackedSize);

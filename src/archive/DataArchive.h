@@ -26,6 +26,18 @@ class EArchiveOpenError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// A data file the game cannot go on without is missing or damaged (found after start-up, when
+// a stage loads). The message names the file, the entry when there is one, what is wrong and
+// what to do; the main loop ends the run with it.
+class EDataFileError : public std::runtime_error {
+ public:
+  EDataFileError(const std::string& file, const std::string& entry, const std::string& problem);
+  const std::string& File() const { return file_; }
+
+ private:
+  std::string file_;
+};
+
 constexpr size_t kArchiveHeaderSize = 256;
 constexpr size_t kArchiveRecordSize = 268;
 constexpr size_t kArchiveIdSize = 256;

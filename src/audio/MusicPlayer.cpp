@@ -47,13 +47,20 @@ TMusicPlayer::~TMusicPlayer() {
 float TMusicPlayer::VolumeGain() const { return static_cast<float>((volume_ ? volume_() : 10) * 0.1); }
 
 bool TMusicPlayer::LoadFile(int slot, const std::string& file) {
+  const std::string path = bgmDir_ + "/" + file;
   try {
-    return tracks_[slot]->LoadOggFile(bgmDir_ + "/" + file);
+    if (!tracks_[slot]->LoadOggFile(path)) {
+      plat::LogLine("music: " + path + ": missing or cannot be read; the track stays silent");
+      return false;
+    }
   } catch (const std::exception& e) {
     // A damaged file leaves the slot silent instead of ending the game.
-    plat::LogLine("music: " + file + ": " + e.what());
+    plat::LogLine("music: " + path + ": damaged (" + e.what() + "); the track stays silent");
     return false;
   }
+  if (tracks_[slot]->StartPosition() == 0)
+    plat::LogLine("music: " + path + ": no loop header (damaged or a plain Ogg file); it plays without its loops");
+  return true;
 }
 
 void TMusicPlayer::Fill(size_t offset, size_t length) {

@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+#include "platform/sys/Fs.h"
+#include "platform/sys/Log.h"
+
 const std::array<const char*, kEffectCount> kEffectEntries = {
     "graze.wav",        "L_damage2.wav",    "L_damage.wav",      "gunshot.wav",       "Missile.wav",
     "exp_s.wav",        "exp_m.wav",        "EDamage0.wav",      "exp_L.wav",         "lock.wav",
@@ -22,12 +25,37 @@ const char* EffectArchive(int index) { return index <= 37 ? "sound8.BIN" : "soun
 
 TSoundEffect::TSoundEffect(TDDSD& device, TVolumeSource effectVolume, const std::string& dataDir)
     : device_(device), volume_(std::move(effectVolume)) {
-  for (int i = 0; i < kEffectCount; ++i)
-    waves_[i] = TDDSDWaveData::LoadWaveArchive(device_, false, kEffectEntries[i], dataDir + "/" + EffectArchive(i));
+  if (!device_.Available()) {
+    for (int i = 0; i < kEffectCount; ++i)
+      waves_[i] = TDDSDWaveData::LoadWaveArchive(device_, false, kEffectEntries[i], "");
+    return;
+  }
+  // Each effect on its own: a damaged or missing one stays silent, the others still play.
+  std::string missingArchive;
+  for (int i = 0; i < kEffectCount; ++i) {
+    const std::string archive = dataDir + "/" + EffectArchive(i);
+    if (archive == missingArchive) continue;
+    if (!plat::FileExists(plat::ResolvePath(archive))) {
+      plat::LogLine(archive + ": missing; its sound effects stay silent");
+      missingArchive = archive;
+      continue;
+    }
+    const std::string what = archive + ": entry " + kEffectEntries[i] + ": ";
+    try {
+      waves_[i] = TDDSDWaveData::LoadWaveArchive(device_, false, kEffectEntries[i], archive);
+      if (waves_[i]->Empty()) {
+        plat::LogLine(what + "not a sound the game can play; this effect stays silent");
+        waves_[i].reset();
+      }
+    } catch (const std::exception& e) {
+      plat::LogLine(what + e.what() + "; this effect stays silent");
+      waves_[i].reset();
+    }
+  }
 }
 
 void TSoundEffect::Play(int index, int channel, int level) {
-  if (index < 0 || index >= kEffectCount || channel < 0 || channel >= kEffectChannels) return;
+  if (index < 0 || index >= kEffectCount || channel < 0 || channel >= kEffectChannels || !waves_[index]) return;
   TDDSDChannel* ch = device_.GetChannel(channel);
   if (!ch) return;
   ch->SetWave(waves_[index].get());

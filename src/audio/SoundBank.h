@@ -17,8 +17,9 @@ const char* EffectArchive(int index);  // "sound8.BIN" for 0..37, "sound2.BIN" f
 // The effect bank of the game (sound8.BIN and sound2.BIN).
 class TSoundEffect {
  public:
-  // Loads the sixty effects from <dataDir>/sound8.BIN and <dataDir>/sound2.BIN. A missing
-  // archive or entry raises EDDSD (when the device is available).
+  // Loads the sixty effects from <dataDir>/sound8.BIN and <dataDir>/sound2.BIN, each on its
+  // own: a missing archive, or a missing or damaged entry, leaves those effects silent (no
+  // wave) with a log line naming the archive and entry; the rest play.
   TSoundEffect(TDDSD& device, TVolumeSource effectVolume, const std::string& dataDir = "./Data");
 
   // Effect indices outside 0..59 and channels outside 0..14 are ignored.
@@ -27,6 +28,7 @@ class TSoundEffect {
   void StopSE(int channel);
   void StopAllSE();
 
+  // The effect's wave; null when it could not be loaded.
   TDDSDWaveData* Wave(int index) { return (index >= 0 && index < kEffectCount) ? waves_[index].get() : nullptr; }
 
  private:

@@ -65,7 +65,7 @@ void TDemoManager::LoadTextures() {
       names = ParseTextureList(std::string(bytes.begin(), bytes.end()));
     }
   } catch (const std::exception& e) {
-    plat::LogLine(std::string(src.List) + ": " + e.what());
+    plat::LogLine(path + ": entry " + src.List + ": " + e.what() + "; the demo runs without its pictures");
   }
   for (const std::string& name : names) {
     auto texture = std::make_unique<TDGTexture>(*W.Device, TDGTexture::AlphaFormats(), 0,

@@ -9,6 +9,7 @@
 #include "platform/gfx/PixelFormat.h"
 #include "platform/image/Bmp.h"
 #include "platform/sys/Fs.h"
+#include "platform/sys/Log.h"
 
 using namespace plat::gfx;
 
@@ -224,14 +225,18 @@ bool TDGTexture::LoadFromFile(const std::string& fileName) {
 
 bool TDGTexture::LoadFromArchive(const std::string& archivePath, const std::string& entryId) {
   bool ok = false;
+  std::string why = "is not a picture the game can read";
   try {
     std::unique_ptr<plat::MemoryStream> s = ArchiveExtract(archivePath, entryId);
     ok = s && LoadWhole(*s);
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    why = e.what();
     ok = false;
   }
   if (!ok) {
     device_.Log.Error(entryId + " ＠ " + archivePath + "からの、読み込みエラー");
+    // The debug log is normally off: the player's log says it too, once per failed load.
+    plat::LogLine(archivePath + ": entry " + entryId + ": " + why + "; the texture stays blank");
     EnsureDefinedTexture();
   }
   sourceKind_ = TDGSourceKind::Archive;

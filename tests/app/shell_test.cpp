@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ShellFixture.h"
+#include "archive/DataArchive.h"
 
 namespace {
 
@@ -87,6 +88,21 @@ TEST(Shell, UpdateRaisingAnyOtherTypeAlsoEndsTheRunThroughDestroy) {
   EXPECT_TRUE(shell.form().Terminated());
   shell.form().Run();
   EXPECT_EQ(shell.form().World(), nullptr);
+}
+
+// A data file the game cannot go on without, found damaged while it runs (a stage's archive
+// as the stage loads), ends the run as failed, with a message naming the file and what to do
+// (on standard error, and in a box when there is a display).
+TEST(Shell, ADamagedDataFileEndsTheRunAsFailedWithAMessage) {
+  Shell shell;
+  shell.world().onUpdate = [](int) { throw EDataFileError("Data/Stage2.BIN", "Zako.bmp", "is cut short"); };
+  testing::internal::CaptureStderr();
+  shell.Pass(0);
+  const std::string log = testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(shell.form().Terminated());
+  EXPECT_TRUE(shell.form().Failed());
+  EXPECT_NE(log.find("Data/Stage2.BIN (entry Zako.bmp) is cut short"), std::string::npos) << log;
+  EXPECT_NE(log.find("reinstall the game"), std::string::npos) << log;
 }
 
 // Pretends to play any file for a set time.

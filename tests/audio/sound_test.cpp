@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "AudioFixtures.h"
+#include "archive/DataArchive.h"
 #include "audio/MusicPlayer.h"
 #include "audio/SoundBank.h"
 #include "platform/audio/AudioOut.h"
@@ -283,5 +284,75 @@ TEST(GameMusic, EveryTrackLoopsItsBodyAndEndingPlaysThrough) {
     const double pos = t.PlayPosition();
     EXPECT_GT(pos, r.target);
     EXPECT_LT(pos, r.target + 2.0);
+  }
+}
+
+// Each effect loads on its own: a missing entry, a damaged one and a missing archive silence
+// only their own effects, each with a log line naming the archive and entry.
+TEST(EffectBank, ADamagedEffectSilencesOnlyItself) {
+  const fs::path dir = fs::temp_directory_path() / ("vl-effects-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const std::vector<uint8_t> wav = vlsynth::MakeWav(Sine(0.1, 22050, 1, 440, 0.5), 1, 22050);
+  std::vector<ArchiveEntry> entries;
+  for (int i = 0; i <= 37; ++i) {
+    if (i == 5) continue;  // exp_s.wav is missing
+    entries.push_back({kEffectEntries[i], i == 9 ? std::vector<uint8_t>{'R', 'I', 'F', 'F', 4, 0} : wav});
+  }
+  const std::vector<uint8_t> archive = ArchiveBuild(entries, true);
+  std::ofstream(dir / "sound8.BIN", std::ios::binary)
+      .write(reinterpret_cast<const char*>(archive.data()), static_cast<std::streamsize>(archive.size()));
+  // sound2.BIN is missing altogether.
+  Rig r;
+  r.volume = 8;
+  testing::internal::CaptureStderr();
+  TSoundEffect fx(r.dev, r.Volume(), dir.string());
+  const std::string log = testing::internal::GetCapturedStderr();
+  fs::remove_all(dir);
+  for (int i = 0; i < kEffectCount; ++i) {
+    const bool silent = i == 5 || i == 9 || i >= 38;
+    EXPECT_EQ(fx.Wave(i) == nullptr, silent) << kEffectEntries[i];
+    if (!silent && fx.Wave(i)) EXPECT_FALSE(fx.Wave(i)->Empty()) << kEffectEntries[i];
+  }
+  EXPECT_NE(log.find("sound8.BIN: entry exp_s.wav: "), std::string::npos) << log;
+  EXPECT_NE(log.find("sound8.BIN: entry lock.wav: "), std::string::npos) << log;
+  EXPECT_NE(log.find("sound2.BIN: missing"), std::string::npos) << log;
+  fx.PlaySE(5, 2);
+  EXPECT_FALSE(r.dev.GetChannel(2)->IsPlaying());
+  fx.PlaySE(3, 2);
+  EXPECT_TRUE(r.dev.GetChannel(2)->IsPlaying());
+}
+
+// A missing music file, one without its loop header and a damaged one each leave one log line
+// naming the file; the track stays silent (or plays without loops).
+TEST(MusicPlayer, EachDegradedTrackIsLogged) {
+  BgmDir bgm;
+  {
+    const auto plain = vlsynth::EncodeVorbis(Sine(0.5, 44100, 2, 330, 0.3), 2, 44100, 0.4f);
+    std::ofstream(bgm.dir / "MD_atnen_mix96.AO", std::ios::binary)
+        .write(reinterpret_cast<const char*>(plain.data()), static_cast<std::streamsize>(plain.size()));
+    std::ofstream(bgm.dir / "MDSlow.AO", std::ios::binary) << "VOVEZIVU and then nothing a decoder could read";
+    fs::remove(bgm.dir / "RivaVuv.AO");
+  }
+  Rig r;
+  struct Case {
+    int track;
+    const char* file;
+    const char* says;
+    bool loaded;
+  };
+  const Case cases[] = {
+      {0, "RivaVuv.AO", "missing or cannot be read", false},
+      {2, "MD_atnen_mix96.AO", "no loop header", true},
+      {3, "MDSlow.AO", "damaged", false},
+  };
+  TMusicPlayer mp(r.dev, r.Volume(), bgm.dir.string());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    testing::internal::CaptureStderr();
+    mp.LoadTrack(1, c.track);
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find((bgm.dir / c.file).string() + ": " + c.says), std::string::npos) << log;
+    EXPECT_EQ(mp.Track(1).Loaded(), c.loaded);
   }
 }

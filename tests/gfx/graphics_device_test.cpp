@@ -208,7 +208,12 @@ TEST_F(DeviceLayer, DamagedBmpHeadersAreRejectedAndLeaveATransparentTexture) {
   EXPECT_NE(log.find("ストリームからの、読み込みエラー"), std::string::npos);
 
   TDGTexture unarchived(*carad, TDGTexture::AlphaFormats(), 0, D3DPOOL_MANAGED, 1, "unarchived");
+  testing::internal::CaptureStderr();
   EXPECT_FALSE(unarchived.LoadFromArchive(TempPath("no-such.BIN"), "Ship"));
+  // The debug log is normally off: the player's own log names the archive and entry too.
+  const std::string stderrLog = testing::internal::GetCapturedStderr();
+  EXPECT_NE(stderrLog.find(TempPath("no-such.BIN") + ": entry Ship: "), std::string::npos) << stderrLog;
+  EXPECT_NE(stderrLog.find("the texture stays blank"), std::string::npos) << stderrLog;
   EXPECT_EQ(unarchived.ReadPixel(0, 0), 0u);
   EXPECT_EQ(unarchived.SourceKind(), TDGSourceKind::Archive);
   EXPECT_NE(ReadText(carad->Log.FileName).find("Ship ＠ " + TempPath("no-such.BIN") + "からの、読み込みエラー"),

@@ -20,6 +20,12 @@ void ShowMessage(const std::string& caption, const std::string& text) {
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption.c_str(), text.c_str(), nullptr);
 }
 
+void ShowError(const std::string& caption, const std::string& text) {
+  std::fprintf(stderr, "%s%s%s\n", caption.c_str(), caption.empty() ? "" : ": ", text.c_str());
+  if (!g_toStderr && SDL_WasInit(SDL_INIT_VIDEO) != 0)
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(), nullptr);
+}
+
 bool ShowErrorBeforeStart(const std::string& caption, const std::string& text) {
   std::fprintf(stderr, "%s%s%s\n", caption.c_str(), caption.empty() ? "" : ": ", text.c_str());
   if (g_toStderr) return false;

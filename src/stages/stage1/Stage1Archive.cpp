@@ -32,11 +32,13 @@ void LoadStage1Data(TOBJList& world, const TStageRecord& record) {
   std::vector<uint8_t> bytes;
   TStage1Archive data;
   std::string error;
-  if (!plat::ReadFile(path, bytes))
-    error = "the file cannot be read";
-  else
-    ReadStage1Archive(bytes, data, &error);
-  if (!error.empty()) plat::LogLine(path + ": " + error);
+  // A missing file leaves the stage without its pictures and paths, a damaged one is used as
+  // far as it goes; either is logged.
+  if (!plat::ReadFile(path, bytes, plat::kDefaultReadCap, &error)) {
+    plat::LogLine(error + "; the stage has no pictures or paths");
+  } else if (!ReadStage1Archive(bytes, data, &error) && !error.empty()) {
+    plat::LogLine(path + ": " + error + "; the rest of the stage's pictures and paths are left out");
+  }
   std::copy(std::begin(data.PathA), std::end(data.PathA), world.Stage1PathA);
   std::copy(std::begin(data.PathB), std::end(data.PathB), world.Stage1PathB);
   std::copy(std::begin(data.PathC), std::end(data.PathC), world.Stage1PathC);
