@@ -9,6 +9,7 @@
 #include "platform/Platform.h"
 #include "platform/audio/SdlAudioOut.h"
 #include "platform/sys/Dialog.h"
+#include "platform/sys/FileRecovery.h"
 #include "platform/sys/Fs.h"
 #include "platform/sys/GameFolders.h"
 #include "Version.h"
@@ -54,6 +55,8 @@ int main(int argc, char** argv) {
     plat::ShowErrorBeforeStart(app::GameTitle(), folders.error);
     return 1;
   }
+  // What a killed run left: the temporary files of saves that never finished.
+  for (const char* sub : {"", "/Replay", "/Screenshots"}) plat::RemoveStaleTempFiles(folders.save + sub);
   plat::Platform platform;
   std::string error;
   if (!plat::CreateDesktop(platform, app::GameTitle(), error, folders.save + "/gamecontrollerdb.txt")) {
@@ -76,6 +79,7 @@ int main(int argc, char** argv) {
   try {
     form.FormCreate();
     form.Run();
+    if (form.Failed()) return 1;  // the error was shown where it happened
   } catch (const std::exception& e) {  // start-up failed (errors in the loop end it cleanly)
     plat::ShowMessage(app::GameTitle(), e.what());
     return 1;  // the form still destroys the world on the way out, writing its files

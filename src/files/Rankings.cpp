@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "files/Settings.h"
+#include "files/SmallFiles.h"
 #include "platform/sys/Fs.h"
 #include "platform/sys/Log.h"
 #include "platform/sys/MemoryStream.h"
@@ -61,10 +62,10 @@ std::vector<uint8_t> EncodeScores(const TRankings& r) {
   return s.Bytes();
 }
 
-void DecodeScores(const std::vector<uint8_t>& bytes, TRankings& r) {
+bool DecodeWholeScores(const std::vector<uint8_t>& bytes, TRankings& r) {
   plat::MemoryStream s(bytes);
   uint8_t version = 0;
-  if (!s.ReadValue(version) || version != kScoreVersion) return;
+  if (!s.ReadValue(version) || version != kScoreVersion) return false;
   bool ok = true;
   ForEachField(r, [&](void* p, size_t n) {
     // Reads into a scratch copy so that a field cut short by the end of the file keeps
@@ -72,11 +73,15 @@ void DecodeScores(const std::vector<uint8_t>& bytes, TRankings& r) {
     uint8_t tmp[sizeof(TStageValues)];
     if (ok && (ok = s.Read(tmp, n))) std::memcpy(p, tmp, n);
   });
+  return ok;
 }
+
+void DecodeScores(const std::vector<uint8_t>& bytes, TRankings& r) { DecodeWholeScores(bytes, r); }
 
 void ReadScores(TRankings& r, const std::string& dir) {
   std::vector<uint8_t> bytes;
-  if (plat::ReadFile(JoinPath(dir, kScoreFileName), bytes, kSmallFileMaxBytes)) DecodeScores(bytes, r);
+  const std::string path = JoinPath(dir, kScoreFileName);
+  if (ReadSmallFile(path, bytes) && !DecodeWholeScores(bytes, r)) KeepDamagedSmallFile(path);
 }
 
 bool WriteScores(const TRankings& r, const std::string& dir) {

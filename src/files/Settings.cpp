@@ -1,8 +1,11 @@
 #include "files/Settings.h"
 
+#include <algorithm>
 #include <cstring>
 
+#include "files/SmallFiles.h"
 #include "input/Inputs.h"
+#include "platform/sys/FileRecovery.h"
 #include "platform/sys/Fs.h"
 #include "platform/sys/Log.h"
 #include "platform/sys/MemoryStream.h"
@@ -116,33 +119,67 @@ std::vector<uint8_t> EncodeConfig(const TSettings& c) {
   return s.Bytes();
 }
 
-void DecodeConfig(const std::vector<uint8_t>& bytes, TSettings& c, bool oldFile,
-                  const MachineIdSource& machineId) {
+bool DecodeWholeConfig(const std::vector<uint8_t>& bytes, TSettings& c, bool oldFile,
+                       const MachineIdSource& machineId) {
   plat::MemoryStream s(bytes);
   uint8_t version = 0;
   if (!s.ReadValue(version) || version < kOldConfigVersion) {
     c.MachineId.clear();  // an unknown early version reads nothing and leaves no identifier
     c.ResetDebugSwitches();
-    return;
+    return false;
   }
   FieldReader r(s);
   ReadFields(r, c);
   char id[12];
+  bool whole = r.Ok() && version == (oldFile ? kOldConfigVersion : kConfigVersion);
   if (!oldFile && version == kConfigVersion && r.Ok() && s.Read(id, sizeof id)) {
     c.MachineId.assign(id, strnlen(id, sizeof id));
   } else {
     c.MachineId = machineId ? machineId() : std::string();
+    if (!oldFile) whole = false;
   }
   c.ClampToRanges();
   c.ResetDebugSwitches();
+  return whole;
 }
+
+void DecodeConfig(const std::vector<uint8_t>& bytes, TSettings& c, bool oldFile,
+                  const MachineIdSource& machineId) {
+  DecodeWholeConfig(bytes, c, oldFile, machineId);
+}
+
+namespace {
+
+// A settings or score file that is there but could not be read whole goes aside before
+// anything can overwrite it.
+void KeepAside(const std::string& path, const std::string& problem) {
+  const std::string kept = plat::KeepDamagedFile(path);
+  if (!kept.empty())
+    plat::LogLine(path + ": " + problem + "; kept as " + kept);
+  else
+    plat::LogLine(path + ": " + problem + "; it could not be moved aside");
+}
+
+}  // namespace
+
+bool ReadSmallFile(const std::string& path, std::vector<uint8_t>& bytes) {
+  if (!plat::FileExists(path)) return false;
+  std::string why;
+  if (plat::ReadFile(path, bytes, kSmallFileMaxBytes, &why)) return true;
+  KeepAside(path, why.substr(std::min(why.size(), path.size() + 2)));  // `why` starts with the path
+  return false;
+}
+
+void KeepDamagedSmallFile(const std::string& path) { KeepAside(path, "damaged or of an unknown version"); }
 
 void ReadConfig(TSettings& c, const std::string& dir, const MachineIdSource& machineId) {
   std::vector<uint8_t> bytes;
-  if (plat::ReadFile(JoinPath(dir, kConfigFileName), bytes, kSmallFileMaxBytes)) {
-    DecodeConfig(bytes, c, false, machineId);
-  } else if (plat::ReadFile(JoinPath(dir, kOldConfigFileName), bytes, kSmallFileMaxBytes)) {
-    DecodeConfig(bytes, c, true, machineId);
+  const std::string current = JoinPath(dir, kConfigFileName);
+  const std::string old = JoinPath(dir, kOldConfigFileName);
+  if (ReadSmallFile(current, bytes)) {
+    if (!DecodeWholeConfig(bytes, c, false, machineId)) KeepDamagedSmallFile(current);
+  } else if (ReadSmallFile(old, bytes)) {
+    if (!DecodeWholeConfig(bytes, c, true, machineId)) KeepDamagedSmallFile(old);
   } else {
     c.MachineId = machineId ? machineId() : std::string();
     c.ResetDebugSwitches();

@@ -6,6 +6,7 @@
 #include "gfx/BmpEncoder.h"
 #include "platform/gfx/PixelFormat.h"
 #include "platform/sys/Fs.h"
+#include "platform/sys/Log.h"
 
 using namespace plat::gfx;
 
@@ -324,5 +325,7 @@ bool TDGCarad::SaveScreenshot(const std::string& path) {
   const std::string resolved = plat::ResolvePath(path);
   const size_t slash = resolved.find_last_of('/');
   if (slash != std::string::npos && slash > 0) plat::MakeDir(resolved.substr(0, slash));
-  return plat::WriteFileAtomic(resolved, bytes.data(), bytes.size());
+  if (plat::WriteFileAtomic(resolved, bytes.data(), bytes.size())) return true;
+  plat::LogLine("the screenshot " + resolved + " could not be written");
+  return false;
 }

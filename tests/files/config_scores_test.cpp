@@ -216,6 +216,73 @@ TEST_F(FilesTest, ScoreLayoutRoundTripAndVersion) {
   EXPECT_EQ(untouched.ByScore[1].Entries[0].Score, 0);
 }
 
+// A configuration or score file that is there but cannot be read whole (another version, cut
+// short) is moved aside before anything can overwrite it; a second damaged file never
+// replaces the first copy; a whole file stays where it is.
+TEST_F(FilesTest, AFileThatCannotBeReadIsKeptAside) {
+  TRankings filled;
+  filled.ByScore[0].Entries[0].Score = 9999;
+  const std::vector<uint8_t> scores = EncodeScores(filled);
+  TSettings changed;
+  changed.SeVolume = 2;
+  const std::vector<uint8_t> config = EncodeConfig(changed);
+  auto withVersion = [](std::vector<uint8_t> b, uint8_t v) {
+    b[0] = v;
+    return b;
+  };
+  auto cut = [](const std::vector<uint8_t>& b, size_t n) { return std::vector<uint8_t>(b.begin(), b.begin() + n); };
+  struct Case {
+    const char* name;
+    const char* file;
+    std::vector<uint8_t> bytes;
+    bool damaged;
+  };
+  const Case cases[] = {
+      {"scores, version byte changed", kScoreFileName, withVersion(scores, 30), true},
+      {"scores, cut short", kScoreFileName, cut(scores, 5000), true},
+      {"scores, whole", kScoreFileName, scores, false},
+      {"configuration, version byte changed", kConfigFileName, withVersion(config, 99), true},
+      {"configuration, cut short", kConfigFileName, cut(config, 60), true},
+      {"configuration, empty", kConfigFileName, {}, true},
+      {"configuration, whole", kConfigFileName, config, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    const fs::path file = fs::path(dir_) / c.file;
+    for (int round = 1; round <= 2; ++round) {
+      WriteRaw(c.file, c.bytes);
+      testing::internal::CaptureStderr();
+      if (std::string(c.file) == kScoreFileName) {
+        TRankings r;
+        ReadScores(r, dir_);
+        WriteScores(r, dir_);  // the game writes its rankings at the end
+      } else {
+        TSettings s;
+        ReadConfig(s, dir_, id_);
+        WriteConfig(s, dir_);
+      }
+      const std::string log = testing::internal::GetCapturedStderr();
+      const fs::path kept = file.string() + (round == 1 ? ".damaged" : ".damaged2");
+      EXPECT_EQ(fs::exists(kept), c.damaged);
+      if (!c.damaged) {
+        EXPECT_EQ(log, "");
+        break;
+      }
+      std::vector<uint8_t> back;
+      ASSERT_TRUE(plat::ReadFile(kept.string(), back));
+      EXPECT_EQ(back, c.bytes) << "the damaged file is kept as it was";
+      EXPECT_NE(log.find("kept as " + kept.string()), std::string::npos) << log;
+    }
+    if (c.damaged) {
+      std::vector<uint8_t> first;
+      ASSERT_TRUE(plat::ReadFile(file.string() + ".damaged", first));
+      EXPECT_EQ(first, c.bytes) << "the second damaged file did not replace the first copy";
+    }
+  }
+}
+
 TEST_F(FilesTest, FailedSaveKeepsThePreviousFile) {
   TSettings s;
   s.BgmVolume = 5;

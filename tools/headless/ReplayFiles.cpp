@@ -5,23 +5,24 @@
 #include <unistd.h>
 
 #include "platform/sys/Fs.h"
+#include "platform/sys/FileRecovery.h"
 #include "world/World.h"
 
 namespace headless {
 namespace {
 
-// A fresh folder under the system's temporary folder, removed when this goes.
+// A fresh private folder under the system's temporary folder, removed when this goes (those
+// of killed runs are cleared by the next one).
 class ScratchDir {
  public:
   ScratchDir() {
     std::error_code ec;
-    path_ = (std::filesystem::temp_directory_path(ec) / ("vl-headless-" + std::to_string(::getpid()))).string();
-    std::filesystem::remove_all(path_, ec);
-    std::filesystem::create_directories(path_ + "/Replay", ec);
+    path_ = plat::MakeScratchFolder("vl-headless");
+    if (!path_.empty()) std::filesystem::create_directories(path_ + "/Replay", ec);
   }
   ~ScratchDir() {
     std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
+    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
   }
   const std::string& Path() const { return path_; }
 
@@ -41,6 +42,10 @@ bool SaveReplay(TOBJList& world, int stage, const std::string& path, std::string
   h.LastStage = static_cast<uint8_t>(stage < 0 ? 0 : stage);
   h.Difficulty = world.Difficulty;
   ScratchDir scratch;
+  if (scratch.Path().empty()) {
+    error = "no scratch folder could be made in the temporary folder";
+    return false;
+  }
   const std::string name = world.Replay.SaveEpisodeFile(h, scratch.Path());
   std::vector<uint8_t> bytes;
   if (name.empty() || !plat::ReadFile(scratch.Path() + "/Replay/" + name, bytes)) {

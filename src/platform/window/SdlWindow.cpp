@@ -38,7 +38,19 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(const std::string& title, std::stri
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    error = std::string("video initialisation failed: ") + SDL_GetError();
+    error = std::string("cannot open a display (") + SDL_GetError() +
+            "); start the game from a desktop session, or set DISPLAY or WAYLAND_DISPLAY";
+    return nullptr;
+  }
+  // Without a display SDL falls back to a driver that shows nothing; the game would run
+  // unseen. Only a driver asked for by name (SDL_VIDEODRIVER, as the tests do) may be one.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  if (driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0) &&
+      !(asked && SDL_strcasecmp(asked, driver) == 0)) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    error = "cannot open a display (no X11 or Wayland display was found); start the game from a desktop session, "
+            "or set DISPLAY or WAYLAND_DISPLAY";
     return nullptr;
   }
   SetGlAttributes();
