@@ -15,16 +15,46 @@
 
 namespace {
 
+// What an integer field of a wave row holds, and so the values it may take. The ranges are
+// far wider than the game's own files use, and narrow enough that no object's arithmetic on
+// them can overflow and no object can be placed where it never arrives (and so never ends).
+enum class TWaveValue { Position, Choice, Duration, Count };
+
+struct TWaveRange {
+  int32_t Low, High;
+  const char* What;
+};
+
+constexpr TWaveRange RangeOf(TWaveValue v) {
+  switch (v) {
+    case TWaveValue::Position: return {-2000, 2000, "a position"};
+    case TWaveValue::Choice: return {-1000, 1000, "a pattern number"};
+    case TWaveValue::Duration: return {0, 100000, "a duration"};
+    case TWaveValue::Count: return {0, 1000, "a count"};
+  }
+  return {0, 0, ""};
+}
+
 struct TWaveType {
   const char* Name;
   int32_t Type;
   const char* Fields;  // the fields after the type name: a, b, c, d integers, f the flag
+  TWaveValue Values[4];  // what a, b, c and d hold
 };
 
+constexpr TWaveValue kPos = TWaveValue::Position, kChoice = TWaveValue::Choice;
+
 constexpr TWaveType kWaveTypes[] = {
-    {"warning", 1, "abcd"}, {"s1zako1", 2, "abcf"}, {"s1zako2", 3, "abc"}, {"s1zako3", 4, "abc"},
-    {"s1zako4", 5, "cd"},   {"s1z4war", 6, "abf"},  {"s1zako5", 7, "abcdf"}, {"s1vup", 8, ""},
-    {"s1vdown", 9, ""},     {"s1boss", 10, "ab"},
+    {"warning", 1, "abcd", {kPos, kPos, TWaveValue::Duration, kChoice}},
+    {"s1zako1", 2, "abcf", {kPos, kPos, kChoice, kChoice}},
+    {"s1zako2", 3, "abc", {kPos, kPos, kChoice, kChoice}},
+    {"s1zako3", 4, "abc", {kPos, kPos, kChoice, kChoice}},
+    {"s1zako4", 5, "cd", {kPos, kPos, TWaveValue::Count, kChoice}},
+    {"s1z4war", 6, "abf", {kPos, kPos, kChoice, kChoice}},
+    {"s1zako5", 7, "abcdf", {kPos, kPos, kChoice, kChoice}},
+    {"s1vup", 8, "", {kPos, kPos, kChoice, kChoice}},
+    {"s1vdown", 9, "", {kPos, kPos, kChoice, kChoice}},
+    {"s1boss", 10, "ab", {kPos, kPos, kChoice, kChoice}},
 };
 
 const TWaveType* FindWaveType(const std::string& name) {
@@ -65,6 +95,14 @@ bool ParseWaveRow(std::string_view line, TWaveRow& row, std::string& why) {
     if (!ok) {
       why = name + ": field " + std::to_string(3 + k) + " is not " + (f == 'f' ? "a flag" : "an integer") + ": '" +
             text + "'";
+      return false;
+    }
+    if (f == 'f') continue;
+    const TWaveRange range = RangeOf(type->Values[f - 'a']);
+    const int32_t v = *WaveField(row, f);
+    if (v < range.Low || v > range.High) {
+      why = name + ": field " + std::to_string(3 + k) + " (" + range.What + ") is outside " +
+            std::to_string(range.Low) + ".." + std::to_string(range.High) + ": '" + text + "'";
       return false;
     }
   }

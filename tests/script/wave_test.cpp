@@ -1,6 +1,9 @@
 // Stage 1's wave table: reading the wave files, resolving distances, one row per update.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "ScriptFixture.h"
 
 using namespace scripttest;
@@ -84,6 +87,36 @@ TEST(WaveFile, UnreadableNumbersAreErrorsNamingFileAndLineAndLeaveTheTableEmpty)
     EXPECT_FALSE(ParseWaveTable("s1wave_e.txt", std::string("0, 5, s1vup\r\n// note\r\n") + line + "\r\n", t, &error));
     EXPECT_NE(error.find("s1wave_e.txt line 3"), std::string::npos) << error;
     EXPECT_EQ(t.Count, 0);
+  }
+}
+
+// Values no object can work with (they overflowed its arithmetic, or placed it where it never
+// arrived and so never ended while it kept spawning) are refused at load, naming the field;
+// the game's own wave files are all within range.
+TEST(WaveFile, ValuesOutsideTheirRangeAreRefusedAtLoad) {
+  const char* lines[] = {
+      "0, 100, s1zako2, 320, 2147483647, 0",      "0, 100, warning, 600, 140, -2147483648, 0",
+      "0, 100, s1zako3, 0, 240, -2147483648",     "0, 100, s1zako5, 2147483647, 240, 0, 0, true",
+      "0, 100, s1zako4, 100000, 0",                "0, 100, s1boss, 800, -5000",
+  };
+  for (const char* line : lines) {
+    SCOPED_TRACE(line);
+    TWaveTable t;
+    std::string error;
+    EXPECT_FALSE(ParseWaveTable("s1wave_n.txt", std::string(line) + "\r\n", t, &error));
+    EXPECT_NE(error.find("s1wave_n.txt line 1"), std::string::npos) << error;
+    EXPECT_NE(error.find(" is outside "), std::string::npos) << error;
+    EXPECT_EQ(t.Count, 0);
+  }
+  for (const char* name : {"s1wave.txt", "s1wave_e.txt", "s1wave_n.txt", "s1wave_h.txt"}) {
+    SCOPED_TRACE(name);
+    std::ifstream f(std::string(VL_SOURCE_DIR) + "/assets/scripts/" + name, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(f)), {});
+    ASSERT_FALSE(text.empty());
+    TWaveTable t;
+    std::string error;
+    EXPECT_TRUE(ParseWaveTable(name, text, t, &error)) << error;
+    EXPECT_GT(t.Count, 0);
   }
 }
 
