@@ -1,9 +1,11 @@
 #include "platform/window/SdlWindow.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <string>
 
 namespace plat {
 namespace {
@@ -32,6 +34,50 @@ void SetGlAttributes() {
   SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
 }
 
+#if defined(SDL_VIDEO_DRIVER_X11)
+// While the window and its OpenGL context are made, an X error (a driver that cannot make the
+// context asked for) is recorded instead of ending the program in Xlib's default handler with
+// no word of ours. libX11 is loaded by name, as SDL does; off X11 nothing is caught.
+class XErrorCatcher {
+ public:
+  XErrorCatcher() {
+    if (SDL_strcmp(SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "", "x11") != 0) return;
+    library_ = SDL_LoadObject("libX11.so.6");
+    if (!library_) return;
+    set_ = reinterpret_cast<SetHandlerFn>(SDL_LoadFunction(library_, "XSetErrorHandler"));
+    if (set_) previous_ = set_(&XErrorCatcher::Record);
+  }
+  ~XErrorCatcher() {
+    if (set_) set_(previous_);
+    if (library_) SDL_UnloadObject(library_);
+  }
+  XErrorCatcher(const XErrorCatcher&) = delete;
+  XErrorCatcher& operator=(const XErrorCatcher&) = delete;
+
+  // The failed request's major and minor codes, or "" when nothing failed.
+  static std::string Caught() { return caught_; }
+
+ private:
+  using Handler = int (*)(Display*, XErrorEvent*);
+  using SetHandlerFn = Handler (*)(Handler);
+  static int Record(Display*, XErrorEvent* e) {
+    if (caught_.empty())
+      caught_ = "X error " + std::to_string(e->error_code) + " in request " + std::to_string(e->request_code) + "." +
+                std::to_string(e->minor_code);
+    return 0;
+  }
+  void* library_ = nullptr;
+  SetHandlerFn set_ = nullptr;
+  Handler previous_ = nullptr;
+  static inline std::string caught_;
+};
+#else
+class XErrorCatcher {
+ public:
+  static std::string Caught() { return ""; }
+};
+#endif
+
 }  // namespace
 
 std::unique_ptr<SdlWindow> SdlWindow::Create(const std::string& title, std::string& error) {
@@ -54,16 +100,24 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(const std::string& title, std::stri
     return nullptr;
   }
   SetGlAttributes();
+  XErrorCatcher catcher;
+  auto driverFailed = [](std::string& error) {
+    if (XErrorCatcher::Caught().empty()) return false;
+    error = "the OpenGL driver cannot make an OpenGL 3.3 core context on this display (" + XErrorCatcher::Caught() +
+            "); check that the graphics driver (Mesa or the vendor's) is installed and working";
+    return true;
+  };
   SDL_Window* w = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640, 480,
                                    SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
   if (!w) {
-    error = std::string("window creation failed: ") + SDL_GetError();
+    if (!driverFailed(error)) error = std::string("window creation failed: ") + SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
   }
   SDL_GLContext ctx = SDL_GL_CreateContext(w);
-  if (!ctx || SDL_GL_MakeCurrent(w, ctx) != 0) {
-    error = std::string("OpenGL 3.3 core context creation failed: ") + SDL_GetError();
+  const bool made = ctx && SDL_GL_MakeCurrent(w, ctx) == 0;
+  if (!made || !XErrorCatcher::Caught().empty()) {
+    if (!driverFailed(error)) error = std::string("OpenGL 3.3 core context creation failed: ") + SDL_GetError();
     if (ctx) SDL_GL_DeleteContext(ctx);
     SDL_DestroyWindow(w);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
