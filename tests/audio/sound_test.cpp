@@ -312,7 +312,9 @@ TEST(EffectBank, ADamagedEffectSilencesOnlyItself) {
   for (int i = 0; i < kEffectCount; ++i) {
     const bool silent = i == 5 || i == 9 || i >= 38;
     EXPECT_EQ(fx.Wave(i) == nullptr, silent) << kEffectEntries[i];
-    if (!silent && fx.Wave(i)) EXPECT_FALSE(fx.Wave(i)->Empty()) << kEffectEntries[i];
+    if (!silent && fx.Wave(i)) {
+      EXPECT_FALSE(fx.Wave(i)->Empty()) << kEffectEntries[i];
+    }
   }
   EXPECT_NE(log.find("sound8.BIN: entry exp_s.wav: "), std::string::npos) << log;
   EXPECT_NE(log.find("sound8.BIN: entry lock.wav: "), std::string::npos) << log;
