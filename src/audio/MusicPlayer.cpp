@@ -23,7 +23,7 @@ TMusicPlayer::TMusicPlayer(TDDSD& device, TVolumeSource musicVolume, const std::
       ch->PlayLoop();
     }
   }
-  if (LoadFile(0, "RivaVuv96.AO", true)) mixer_.AssignSlot(0, tracks_[0].get());
+  if (LoadFile(0, "RivaVuv96.AO")) mixer_.AssignSlot(0, tracks_[0].get());
   if (LoadFile(2, "FallAp.AO")) mixer_.AssignSlot(2, tracks_[2].get());
   started_.fill(false);
   muted_ = false;
@@ -46,11 +46,11 @@ TMusicPlayer::~TMusicPlayer() {
 
 float TMusicPlayer::VolumeGain() const { return static_cast<float>((volume_ ? volume_() : 10) * 0.1); }
 
-bool TMusicPlayer::LoadFile(int slot, const std::string& file, bool mayBeMissing) {
+bool TMusicPlayer::LoadFile(int slot, const std::string& file) {
   const std::string path = bgmDir_ + "/" + file;
   try {
     if (!tracks_[slot]->LoadOggFile(path)) {
-      if (!mayBeMissing) plat::LogLine("music: " + path + ": missing or cannot be read; the track stays silent");
+      plat::LogLine("music: " + path + ": missing or cannot be read; the track stays silent");
       return false;
     }
   } catch (const std::exception& e) {

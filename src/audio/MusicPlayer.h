@@ -49,8 +49,7 @@ class TMusicPlayer {
 
  private:
   bool ValidSlot(int slot) const { return slot >= 0 && slot < kMusicSlots; }
-  // A missing file is logged unless `mayBeMissing` (a track the game never plays).
-  bool LoadFile(int slot, const std::string& file, bool mayBeMissing = false);
+  bool LoadFile(int slot, const std::string& file);
   void StartSlot(int slot, bool looping, bool setTrackGain);
   float VolumeGain() const;
 
