@@ -11,6 +11,7 @@
 #include <memory>
 #include <thread>
 
+#include "BalanceWatch.h"
 #include "HeadlessArgs.h"
 #include "HeadlessGame.h"
 #include "Version.h"
@@ -149,6 +150,7 @@ static int RunHeadless(int argc, char** argv) {
   size_t nextShot = 0;
   int32_t peakObjects = 0;
   BossFight boss;
+  headless::BalanceWatch balance;
   bool clearDone = false;
   const auto target = static_cast<uint64_t>(args.updates);
   const bool untilReplayEnds = !args.replayFile.empty() && !args.updatesGiven;
@@ -175,6 +177,7 @@ static int RunHeadless(int argc, char** argv) {
     const auto passStart = std::chrono::steady_clock::now();
     game.Pass();
     peakObjects = std::max(peakObjects, world.Count());
+    if (args.stats) balance.Observe(world, form.UpdatesRun() - before);
     if (fight) {
       boss.seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - passStart).count();
       boss.updates += form.UpdatesRun() - before;
@@ -204,6 +207,7 @@ static int RunHeadless(int argc, char** argv) {
                    static_cast<unsigned long long>(boss.updates), static_cast<unsigned long long>(boss.frames), boss.seconds,
                    boss.seconds > 0 ? static_cast<double>(boss.updates) / boss.seconds : 0.0,
                    boss.updates ? 1000.0 * boss.seconds / static_cast<double>(boss.updates) : 0.0, boss.peak);
+    std::fprintf(stderr, "%s\n", balance.Report().c_str());
   }
   std::printf("%s\n", app::FormatStateLine(summary).c_str());
   return code;
