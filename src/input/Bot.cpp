@@ -96,8 +96,9 @@ void TAimBot::Observe(const IFieldView& field) {
     if (!haveTarget_ || d < best) {
       best = d;
       targetX_ = x;
-      targetY_ = (e.Top + e.Bottom) / 2;
-      targetLeft_ = e.Left;
+      // A big one is cut nearer its body than its outermost part.
+      targetY_ = melee_ && big ? y : (e.Top + e.Bottom) / 2;
+      targetLeft_ = melee_ && big ? (e.Left + 3 * x) / 4 : e.Left;
       targetBig_ = big;
       haveTarget_ = true;
     }
