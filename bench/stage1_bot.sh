@@ -3,7 +3,7 @@
 # headless on the null device without drawing: updates per second, the most objects alive at
 # once and the peak resident memory. Two players: the random bot (made invincible so that the
 # game runs the whole stage, to the guardian's eraser at time over) and the aiming player, whose
-# game is busier (it destroys far more, beats the guardian near update 9 750 and plays on into
+# game is busier (it destroys far more, beats the guardian near update 9 900 and plays on into
 # episode 2).
 # The time is the best of five runs (the host is shared; the best run is the least disturbed).
 set -euo pipefail
