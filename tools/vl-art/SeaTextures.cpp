@@ -107,17 +107,17 @@ bool DrawSea4(const std::string& outPath) {
 }
 
 // The dawn sky as the sea bed mirrors it: the warm horizon glow at the top (v 0, the far edge
-// of the undersea planes) down to deep indigo (near the camera), with soft streaks of
+// of the undersea planes) down to lavender blue (near the camera), with soft streaks of
 // reflected light. Opaque, tiles left to right.
 bool DrawDawnSky(const std::string& outPath) {
   art::Canvas canvas(kSize, kSize);
+  // Bright: the sea surface multiplies it down to about a third.
   const art::Ramp sky = art::Ramp()
-                            .Stop(0.00f, art::Hex(0xFFC48A))
-                            .Stop(0.12f, art::Hex(0xF08A6A))
-                            .Stop(0.30f, art::Hex(0xA8507E))
-                            .Stop(0.55f, art::Hex(0x4C3478))
-                            .Stop(0.80f, art::Hex(0x24225A))
-                            .Stop(1.00f, art::Hex(0x121436));
+                            .Stop(0.00f, art::Hex(0xFFE2B0))
+                            .Stop(0.10f, art::Hex(0xFFB48E))
+                            .Stop(0.30f, art::Hex(0xF08CA0))
+                            .Stop(0.60f, art::Hex(0xB878B8))
+                            .Stop(1.00f, art::Hex(0x6C64B4));
   const TileNoise n(0xDA5Cu, 4);
   art::Scatter dither(0xDA5C1u);
   for (int y = 0; y < kSize; ++y)

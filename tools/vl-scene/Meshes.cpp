@@ -89,8 +89,8 @@ Mesh Cloud() {
     const float az = (2 * sx - 1) * wide, el = lowest + (highest - lowest) * ty;
     SurfacePoint p;
     p.pos = {radius * std::cos(el) * std::sin(az), radius * std::sin(el), radius * std::cos(el) * std::cos(az)};
-    p.u = sx * 4;
-    p.v = (1 - ty) * 1.5f;
+    p.u = sx * 6;
+    p.v = (1 - ty) * 2;
     return p;
   }, [](Vec3 pos) { return pos * -1.0f; });  // facing the camera at the centre
   Mesh m;
@@ -114,9 +114,9 @@ Mesh Cube() {
 
 // ---- Sea and sky scenery -------------------------------------------------------------------
 
-// The open sea of the title flight: 48 by 48 cells over x, z in -1..1, the texture repeating
-// once per cell, so the map's scale sets the size of the swell.
-Mesh DuskSea() { return FlatGrid(48, 48, 24.0f, 48.0f, nullptr); }
+// The open sea of the title flight: 48 by 48 cells over x, z in -1..1 (the map scales it to
+// the whole flight), the texture repeating 300 times across, about every 6 units at scale 900.
+Mesh DuskSea() { return FlatGrid(48, 48, 150.0f, 300.0f, nullptr); }
 
 // A hill rising from the sea: radius 1 at the waterline, peak `height`; sand at the shore.
 Mesh Island(float height, float seed, int sides) {
