@@ -82,7 +82,7 @@ TEST(SceneMeshes, EveryRecipeReadsBackWithItsCountsAndValidIndices) {
 }
 
 TEST(SceneMeshes, FixedMeshesFaceTheWayTheirNormalsSay) {
-  for (const char* name : {"sea.sx", "Undersea.sx", "Undersea2.sx", "cube.sx", "cloud.sx", "battleship.sx",
+  for (const char* name : {"sea.sx", "Undersea.sx", "Undersea2.sx", "cube.sx", "cloud.sx", "Missile.sx", "battleship.sx",
                            "shutter.sx", "block.sx", "floorslope.sx", "ceilingslope.sx", "elevator.sx"}) {
     const ReadBack r = Read(vlscene::WriteSx(vlscene::MeshRecipes().at(name)()));
     ASSERT_EQ(r.error, "") << name;
