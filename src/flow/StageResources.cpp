@@ -3,6 +3,8 @@
 #include <memory>
 
 #include "gfx/Texture.h"
+#include "gfx/scene/SceneManager.h"
+#include "world/SceneServices.h"
 #include "platform/sys/Fs.h"
 #include "platform/sys/Log.h"
 #include "stages/Stages.h"
@@ -19,6 +21,17 @@ void LoadArchiveTextures(TOBJList& world, const TStageRecord& record) {
     texture->LoadFromArchive(path, name);  // a missing entry leaves a blank texture
     world.Textures.AddStage(name, std::move(texture));
   }
+}
+
+// The stage's meshes for the scene manager (a mesh that cannot be loaded ends the game).
+void LoadMeshes(TOBJList& world, const TStageRecord& record) {
+  TSceneManager* scene = SceneManagerOf(world);
+  if (!scene || !record.Archive) return;
+  const std::string path = plat::ResolvePath(plat::JoinPath(world.DataDir, record.Archive));
+  for (const char* name : record.Meshes) scene->LoadMesh(name, path, false);
+  // The title's glass cubes all use the first of the thirty copies of one mesh.
+  if (record.Stage == kStageTitle)
+    scene->LoadMesh("cube.sx", plat::ResolvePath(plat::JoinPath(world.DataDir, "Data/Misc.BIN")), false);
 }
 
 void LoadMusic(TOBJList& world, const TStageRecord& record) {
@@ -48,12 +61,14 @@ void LoadStageResources(TOBJList& world, uint8_t stage) {
     record->LoadData(world, *record);
   else
     LoadArchiveTextures(world, *record);
+  LoadMeshes(world, *record);
   LoadMap(world, stage);
   LoadMusic(world, *record);
 }
 
 void FreeStageResources(TOBJList& world) {
   world.Textures.ReleaseAllStage();
+  if (TSceneManager* scene = SceneManagerOf(world)) scene->ReleaseStageMeshes();
   world.Services.BG3D->Reset();
   if (world.StageIndex < 100) world.StageLoaded[world.StageIndex] = false;
 }
