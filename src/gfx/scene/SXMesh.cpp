@@ -242,6 +242,13 @@ void TSXMesh::ReorderTriangles() {
   Upload();
 }
 
+void TSXMesh::SetVertices(std::span<const uint8_t> bytes) {
+  if (bytes.size() != data_.Vertices.size()) return;
+  std::memcpy(data_.Vertices.data(), bytes.data(), bytes.size());
+  ComputeBounds();
+  UploadVertices();
+}
+
 void TSXMesh::SetColor(uint32_t argb) {
   // The colour sits at byte 24; vertices too small to hold it apart from the uv pair keep theirs.
   if (data_.VertexSize < kSXDiffuseOffset + 4 + 8) return;

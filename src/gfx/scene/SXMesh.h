@@ -63,6 +63,9 @@ class TSXMesh {
   // of its vertices.
   void ReorderTriangles();
 
+  // Replaces the vertex bytes (same count and size) and recomputes the bounds, reusing the
+  // device buffer (ribbons rebuilt every frame).
+  void SetVertices(std::span<const uint8_t> bytes);
   // Writes the colour into every vertex (all users of the mesh see it).
   void SetColor(uint32_t argb);
   // Adds to the first texture coordinate pair of every vertex.
