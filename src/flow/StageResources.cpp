@@ -23,15 +23,23 @@ void LoadArchiveTextures(TOBJList& world, const TStageRecord& record) {
   }
 }
 
-// The stage's meshes for the scene manager (a mesh that cannot be loaded ends the game).
+// The stage's meshes for the scene manager. A mesh missing from its archive, or damaged, ends
+// the game; a game folder without the archive at all (no data installed: tests, tools) only
+// logs it, as a missing texture does.
 void LoadMeshes(TOBJList& world, const TStageRecord& record) {
   TSceneManager* scene = SceneManagerOf(world);
   if (!scene || !record.Archive) return;
-  const std::string path = plat::ResolvePath(plat::JoinPath(world.DataDir, record.Archive));
-  for (const char* name : record.Meshes) scene->LoadMesh(name, path, false);
+  auto load = [&](const char* archive, const char* name) {
+    const std::string path = plat::ResolvePath(plat::JoinPath(world.DataDir, archive));
+    if (!plat::FileExists(path)) {
+      plat::LogLine(std::string(name) + ": no " + archive);
+      return;
+    }
+    scene->LoadMesh(name, path, false);
+  };
+  for (const char* name : record.Meshes) load(record.Archive, name);
   // The title's glass cubes all use the first of the thirty copies of one mesh.
-  if (record.Stage == kStageTitle)
-    scene->LoadMesh("cube.sx", plat::ResolvePath(plat::JoinPath(world.DataDir, "Data/Misc.BIN")), false);
+  if (record.Stage == kStageTitle) load("Data/Misc.BIN", "cube.sx");
 }
 
 void LoadMusic(TOBJList& world, const TStageRecord& record) {

@@ -336,6 +336,12 @@ TDGTexture* TBG3DManager::Texture(int32_t index) {
 }
 
 bool TBG3DManager::LoadStageMap(const std::string& name, std::string* error) {
+  // Without the map archive (no data installed) there is no 3D background to load; with it, a
+  // damaged or missing list or mesh ends the game.
+  if (!plat::FileExists(ArchivePath())) {
+    if (error) *error = "cannot open " + ArchivePath();
+    return false;
+  }
   if (!catalogueLoaded_) LoadCatalogue();
   ClearMap();
   try {

@@ -5,6 +5,7 @@
 
 #include "gfx/GraphicsDevice.h"
 #include "gfx/scene/SXMesh.h"
+#include "platform/gfx/Device.h"
 
 using namespace plat::gfx;
 
@@ -53,6 +54,46 @@ TSceneManager::TSceneManager(TDGCarad* device, int32_t width, int32_t height)
   ApplyFog();
   RecreateTargets();
   CalibrateScreen(10.0f);
+  WarmUp();
+}
+
+void TSceneManager::WarmUp() {
+  plat::gfx::Device* d = device_ ? device_->D3DDevice() : nullptr;
+  if (!d) return;
+  TSXMeshData data;
+  data.VertexCount = 3;
+  data.Vertices.assign(3 * kSXVertexSize00, 0);  // three vertices at one point
+  data.Indices = {0, 1, 2};
+  auto mesh = std::make_shared<TSXMesh>(device_, "WarmUp", "WarmUp.index");
+  mesh->SetData(std::move(data));
+  TDGTexture texture(*device_, TDGTexture::AlphaFormats(), 0, D3DPOOL_MANAGED, 1, "WarmUp");
+  texture.SetSize(1, 1);
+  TSXFrame root;
+  std::vector<std::unique_ptr<TSXFrame>> frames;
+  for (int32_t mode : {0, 1, 2, 4, 5})
+    for (bool lit : {false, true})
+      for (bool textured : {false, true}) {
+        auto f = std::make_unique<TSXFrame>(&root);
+        f->Mesh = mesh;
+        f->RenderMode = mode;
+        f->Lighting = f->Specular = lit;
+        f->SetTexture(0, textured ? &texture : nullptr);
+        f->VisibilityTest = [](TSXFrame&, TSXScene&) { return true; };
+        f->LocalMatrix = sx::Translation(0.0f, 0.0f, 1.0f);
+        frames.push_back(std::move(f));
+      }
+  SurfacePtr bb = device_->GetBackBuffer(0);
+  if (bb) d->SetRenderTarget(0, bb);
+  d->BeginScene();
+  d->SetRenderState(D3DRS_CULLMODE, D3DCULL_CCW);
+  lights_->Reapply();
+  for (bool fog : {false, true}) {
+    SetFog(fog);
+    scene_->Render(root);
+  }
+  SetFog(false);
+  d->EndScene();
+  frames.clear();
 }
 
 TSceneManager::~TSceneManager() = default;

@@ -104,6 +104,9 @@ class TSceneManager {
  private:
   void ApplyCameraAngles();
   void ApplyFog();
+  // Draws every shader variant the scene uses once, with a zero-area triangle, so that the
+  // first frames of play do not pay for compiling them.
+  void WarmUp();
 
   TDGCarad* device_;
   int32_t width_, height_;
