@@ -361,4 +361,24 @@ bool DrawMapSky(const std::string& outPath) {
   return canvas.SaveBmp24(outPath);
 }
 
+// The stage-3 missile's skin (128 x 128, opaque), light so the mesh's own colours show: u runs
+// round the body, v along it; seams, a band of warning marks and a darker tail.
+bool DrawMissileTex(const std::string& outPath) {
+  constexpr int kSide = 128;
+  art::Canvas canvas(kSide, kSide);
+  const TileNoise n(0x3155u, 8);
+  for (int y = 0; y < kSide; ++y)
+    for (int x = 0; x < kSide; ++x) {
+      const float u = (x + 0.5f) / kSide, v = (y + 0.5f) / kSide;
+      float k = 0.86f + 0.08f * (n.Fbm(u, v, 3) - 0.5f);
+      if (x % 32 == 0 || y % 43 == 0) k *= 0.7f;  // panel seams
+      art::Rgba c{k, k, k * 1.02f, 1};
+      if (v > 0.3f && v < 0.36f) c = (x / 8) % 2 ? art::Rgba{0.9f, 0.3f, 0.2f, 1} : art::Rgba{0.95f, 0.9f, 0.85f, 1};
+      if (v > 0.85f) c = Scale(c, 0.6f);
+      canvas.Set(x, y, c);
+    }
+  return canvas.SaveBmp24(outPath);
+}
+
 }  // namespace vlart
+

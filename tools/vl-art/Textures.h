@@ -111,5 +111,7 @@ bool DrawMapCloud(const std::string& outPath);
 bool DrawMapGlow(const std::string& outPath);
 bool DrawMapBeams(const std::string& outPath);
 bool DrawMapSky(const std::string& outPath);
+// The stage-3 missile's skin (128 x 128, 24-bit).
+bool DrawMissileTex(const std::string& outPath);
 
 }  // namespace vlart

@@ -112,6 +112,21 @@ Mesh Cube() {
   return m;
 }
 
+// The stage-3 missile: 1 long, nose toward +z (it flies nose first), four tail fins.
+Mesh Missile() {
+  Mesh m;
+  Prism(m, 8, 0.06f, 0.06f, -0.5f, 0.25f, C(kPearl), 1);   // body, built along y
+  Prism(m, 8, 0.06f, 0.0f, 0.25f, 0.5f, C(kRust), 1);      // nose cone
+  Prism(m, 8, 0.045f, 0.03f, -0.56f, -0.5f, C(kGunmetalDark)); // nozzle
+  for (int i = 0; i < 4; ++i) {
+    const size_t fin = m.vertices.size();
+    Extrude(m, {{0.05f, -0.5f}, {0.16f, -0.5f}, {0.05f, -0.3f}}, -0.006f, 0.006f, C(kGunmetal), 1);
+    Transform(m, fin, {1, 1, 1}, 0.25f * i + 0.125f, 0, {0, 0, 0});
+  }
+  Transform(m, 0, {1, 1, 1}, 0, 0.25f, {0, 0, 0});  // lay it along z
+  return m;
+}
+
 // ---- Sea and sky scenery -------------------------------------------------------------------
 
 // The open sea of the title flight: 48 by 48 cells over x, z in -1..1 (the map scales it to
@@ -586,6 +601,7 @@ const std::map<std::string, std::function<Mesh()>>& MeshRecipes() {
       {"Undersea.sx", Undersea},
       {"Undersea2.sx", Undersea2},
       {"cube.sx", Cube},
+      {"Missile.sx", Missile},
       // The map's meshes (meshlist.txt names them).
       {"seadusk.sx", DuskSea},
       {"island.sx", [] { return Island(0.45f, 1.0f, 20); }},
