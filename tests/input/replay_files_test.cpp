@@ -211,6 +211,7 @@ TEST_F(ReplayFiles, PracticeGameKeepsItsOneStageAndSaysSo) {
   rec_->PackStage(0, Header(0));  // an earlier game's stream is not written
   rec_->PackStage(2, Header(2));
   plat::MemoryStream file = rec_->SequenceFileBytes(1, Header(2), true);
+  file.Seek(0);
   TReplay back;
   ASSERT_TRUE(back.LoadFromStream(file, true));
   EXPECT_TRUE(back.RecPractice);
@@ -226,6 +227,7 @@ TEST_F(ReplayFiles, PracticeGameKeepsItsOneStageAndSaysSo) {
   rec_->StageValues[10] = 6000, rec_->StageValues[15] = 8000, rec_->StageValues[20] = 8;
   rec_->PackStage(1, Header(1));
   plat::MemoryStream whole = rec_->SequenceFileBytes(1, Header(2));
+  whole.Seek(0);
   ASSERT_TRUE(back.LoadFromStream(whole, true));
   EXPECT_FALSE(back.RecPractice);
   EXPECT_EQ(back.StageStreams[0].Bytes(), rec_->StageStreams[0].Bytes());

@@ -108,6 +108,15 @@ std::string Disagreement(const headless::Args& a, const headless::ReplayHeader& 
   return "";
 }
 
+// Whether a replay ends in the recording's state. During the countdown before play a watched
+// replay shows its speed keys, texts the recording never had: there the objects and the hash
+// are left out.
+bool SameEnd(const std::string& replayed, const std::string& recorded) {
+  if (recorded.find(" state=4 ") == std::string::npos) return replayed == recorded;
+  const size_t cut = recorded.find(" objects=");
+  return replayed.compare(0, cut, recorded, 0, cut) == 0;
+}
+
 // The longest a replay can run without a check file: five stages of the replay's capacity,
 // with room for the opening demos, the results, the recoveries and the loading.
 constexpr uint64_t kLongestGame = kReplayStages * static_cast<uint64_t>(kReplayCapacity + 4000);
@@ -249,7 +258,7 @@ static int RunHeadless(int argc, char** argv) {
       reachedEnd = headless::GameEnded(world);
       continue;
     }
-    answerer->SetAnswering(world.State == TPlayState::Finished || world.State == TPlayState::Lost);
+    answerer->SetAnswering(world.State == TPlayState::Finished && world.StageCleared);
     if (haveCheck) {
       const headless::CheckPoint* was = point ? check.Find(point->stage, point->update) : nullptr;
       if (was && was->hash != point->hash) {
@@ -299,7 +308,7 @@ static int RunHeadless(int argc, char** argv) {
       differences = headless::CompareWithFile(world, expected, watch);
       if (overshot)
         std::fprintf(stderr, "the replay's last pass ran past the recording's end: its state line was not compared\n");
-      else if (haveCheck && !check.onScreen && stateLine != check.stateLine)
+      else if (haveCheck && !check.onScreen && !SameEnd(stateLine, check.stateLine))
         differences.push_back("it ends in the state\n  " + stateLine + "\nthe recording ended in\n  " + check.stateLine);
     }
     for (const std::string& d : differences) std::fprintf(stderr, "replay desync: %s\n", d.c_str());

@@ -75,7 +75,7 @@ TEST_F(ReplayRuns, HeadersCarryTheirGame) {
       {"--stage 0 --difficulty 3 --ship blade --boost alternate --bot 6", 28, false},
       {"--stage 2 --difficulty 3 --ship rifle --boost momentary --bot 7", 28, false},
       {"--stage 0 --difficulty 2 --practice --ship blade --boost momentary --bot 8", 30, true},
-      {"--stage 1 --difficulty 0 --practice --ship rifle --bot 9", 30, true},
+      {"--stage 3 --difficulty 0 --practice --ship rifle --bot 9", 30, true},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.game);
