@@ -11,6 +11,12 @@ constexpr int kLastStage = kReplayStages - 1;
 
 bool InPlay(const TOBJList& w) { return w.State == TPlayState::Playing || w.State == TPlayState::Ready; }
 
+}  // namespace
+
+bool InStagePlay(const TOBJList& w) { return w.State == TPlayState::Playing && !w.DemoRunning && w.StageIndex <= kLastStage; }
+
+namespace {
+
 void Compare(std::vector<std::string>& out, const std::string& what, int64_t replayed, int64_t recorded) {
   if (replayed != recorded)
     out.push_back(what + " is " + std::to_string(replayed) + ", the file says " + std::to_string(recorded));
@@ -54,10 +60,12 @@ const CheckPoint* GameWatch::AfterPass(TOBJList& w, uint64_t updatesRun) {
     results_[stage_] = w.ResultBlock;
     haveResult_[stage_] = true;
   }
-  const int64_t u = StageUpdates();
-  if (!InPlay(w) || u == 0 || u % ReplayCheck::kInterval != 0) return nullptr;
-  if (!points_.empty() && points_.back().stage == stage_ && points_.back().update == u) return nullptr;
-  points_.push_back({stage_, u, w.StateHash()});
+  // Checkpoints are taken in play only, by the stage's frame counter: an opening (which a
+  // press skips, unrecorded) is not play, and during the countdown a watched replay shows its
+  // speed keys, texts the recording never had.
+  if (!InStagePlay(w) || w.Frame == 0 || w.Frame % ReplayCheck::kInterval != 0) return nullptr;
+  if (!points_.empty() && points_.back().stage == stage_ && points_.back().frame == w.Frame) return nullptr;
+  points_.push_back({stage_, w.Frame, w.StateHash()});
   return &points_.back();
 }
 

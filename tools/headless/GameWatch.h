@@ -17,6 +17,8 @@ namespace headless {
 // The recorded game is over: lost (the game-over screen has frozen the world), or its last
 // result is up (a single episode, a practice game, the last stage of a Sequence game).
 bool GameEnded(const TOBJList& world);
+// A stage is played (no opening or other demo runs): its frames are the recording's.
+bool InStagePlay(const TOBJList& world);
 
 class GameWatch {
  public:

@@ -109,12 +109,28 @@ std::string Disagreement(const headless::Args& a, const headless::ReplayHeader& 
 }
 
 // Whether a replay ends in the recording's state. During the countdown before play a watched
-// replay shows its speed keys, texts the recording never had: there the objects and the hash
-// are left out.
-bool SameEnd(const std::string& replayed, const std::string& recorded) {
-  if (recorded.find(" state=4 ") == std::string::npos) return replayed == recorded;
-  const size_t cut = recorded.find(" objects=");
-  return replayed.compare(0, cut, recorded, 0, cut) == 0;
+// replay shows its speed keys, texts the recording never had: the objects and the hash are
+// left out. After play (a game over, a result) nothing records which updates were drawn or
+// where a batch of skipped frames ended: when either run skipped frames, only the game's
+// values are compared there (they no longer change), not the frame, the objects or the hash.
+bool SameEnd(const std::string& replayed, const std::string& recorded, bool skippedFrames) {
+  const bool countdown = recorded.find(" state=4 ") != std::string::npos;
+  const bool afterPlay = recorded.find(" state=1 ") == std::string::npos;
+  if (!countdown && !(skippedFrames && afterPlay)) return replayed == recorded;
+  auto kept = [&](const std::string& line) {
+    std::string out;
+    size_t at = 0;
+    while (at < line.size()) {
+      const size_t space = std::min(line.find(' ', at), line.size());
+      const std::string field = line.substr(at, space - at);
+      const bool loose = field.rfind("objects=", 0) == 0 || field.rfind("hash=", 0) == 0 ||
+                         (!countdown && field.rfind("frame=", 0) == 0);
+      if (!loose) out += field + " ";
+      at = space + 1;
+    }
+    return out;
+  };
+  return kept(replayed) == kept(recorded);
 }
 
 // The longest a replay can run without a check file: five stages of the replay's capacity,
@@ -260,16 +276,26 @@ static int RunHeadless(int argc, char** argv) {
     }
     answerer->SetAnswering(world.State == TPlayState::Finished && world.StageCleared);
     if (haveCheck) {
-      const headless::CheckPoint* was = point ? check.Find(point->stage, point->update) : nullptr;
+      const headless::CheckPoint* was = point ? check.Find(point->stage, point->frame) : nullptr;
       if (was && was->hash != point->hash) {
         desync = "the game first differs from the recording at stage " + std::to_string(point->stage + 1) +
-                 ", update " + std::to_string(point->update) + " of the stage (checked every " +
-                 std::to_string(headless::ReplayCheck::kInterval) + " updates of play)";
+                 ", frame " + std::to_string(point->frame) + " of its play (checked every " +
+                 std::to_string(headless::ReplayCheck::kInterval) + " frames)";
       }
-      if (watch.Stage() == check.endStage) {
-        reachedEnd = check.onScreen ? world.State == TPlayState::Finished : watch.StageUpdates() >= check.endUpdate;
-        // With frames skipped (--frame-cost) a pass runs several updates and may end past it.
-        overshot = reachedEnd && !check.onScreen && watch.StageUpdates() > check.endUpdate;
+      using headless::RecordingEnd;
+      const bool sameStage = watch.Stage() == check.endStage;
+      switch (check.end) {
+        case RecordingEnd::GameOver: reachedEnd = headless::GameEnded(world); break;
+        case RecordingEnd::OnScreen: reachedEnd = sameStage && world.State == TPlayState::Finished; break;
+        case RecordingEnd::InPlay:
+          reachedEnd = sameStage && headless::InStagePlay(world) && world.Frame >= check.endAt;
+          // With frames skipped (--frame-cost) a pass runs several updates and may end past it.
+          overshot = reachedEnd && world.Frame > check.endAt;
+          break;
+        case RecordingEnd::Loading:
+          reachedEnd = sameStage && watch.StageUpdates() >= check.endAt;
+          overshot = reachedEnd && watch.StageUpdates() > check.endAt;
+          break;
       }
     } else {
       reachedEnd = headless::GameEnded(world) || !world.ReplayPlaying;
@@ -285,10 +311,21 @@ static int RunHeadless(int argc, char** argv) {
       code = Fail(error, 1);
     } else {
       headless::ReplayCheck written;
+      using headless::RecordingEnd;
       written.endStage = watch.Stage();
-      written.endUpdate = watch.StageUpdates();
-      written.onScreen = !reachedEnd && world.State == TPlayState::Finished;
+      if (reachedEnd) {
+        written.end = RecordingEnd::GameOver;
+      } else if (headless::InStagePlay(world)) {
+        written.end = RecordingEnd::InPlay;
+        written.endAt = world.Frame;
+      } else if (world.State == TPlayState::Finished) {
+        written.end = RecordingEnd::OnScreen;
+      } else {
+        written.end = RecordingEnd::Loading;
+        written.endAt = watch.StageUpdates();
+      }
       written.totalUpdates = static_cast<int64_t>(form.UpdatesRun());
+      written.skippedFrames = static_cast<int64_t>(form.UpdatesRun() - form.FramesRun());
       written.stateLine = stateLine;
       written.points = watch.Points();
       if (!headless::WriteCheckFile(headless::CheckFilePath(args.recordFile), written, error)) code = Fail(error, 1);
@@ -308,7 +345,7 @@ static int RunHeadless(int argc, char** argv) {
       differences = headless::CompareWithFile(world, expected, watch);
       if (overshot)
         std::fprintf(stderr, "the replay's last pass ran past the recording's end: its state line was not compared\n");
-      else if (haveCheck && !check.onScreen && !SameEnd(stateLine, check.stateLine))
+      else if (haveCheck && check.end != headless::RecordingEnd::OnScreen && !SameEnd(stateLine, check.stateLine, check.skippedFrames > 0 || form.UpdatesRun() != form.FramesRun()))
         differences.push_back("it ends in the state\n  " + stateLine + "\nthe recording ended in\n  " + check.stateLine);
     }
     for (const std::string& d : differences) std::fprintf(stderr, "replay desync: %s\n", d.c_str());

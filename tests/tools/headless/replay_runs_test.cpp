@@ -119,7 +119,7 @@ TEST_F(ReplayRuns, CheckFileReportsTheFirstDifferingUpdate) {
   fs::copy_file(File("b.vlr"), File("a.vlr"), fs::copy_options::overwrite_existing);  // a.vlr.check stays
   const RunResult changed = Run("--replay " + File("a.vlr"));
   EXPECT_EQ(changed.code, 3);
-  EXPECT_NE(changed.err.find("stage 1, update 900 of the stage"), std::string::npos) << changed.err;
+  EXPECT_NE(changed.err.find("stage 1, frame "), std::string::npos) << changed.err;
 }
 
 // A zero written over the header's time, or a recording too short to have played anything
