@@ -6,6 +6,7 @@
 #include "platform/Platform.h"
 #include "script/ScriptManager.h"
 #include "world/DeviceServices.h"
+#include "world/SceneServices.h"
 
 namespace {
 
@@ -116,6 +117,7 @@ std::unique_ptr<TGameWorldShell> CreateGameWorld(plat::Platform& platform, TGame
     o.Services.FrameDevice = std::move(d.FrameDevice);
   }
   auto world = std::make_unique<TOBJList>(std::move(o));
+  InstallSceneServices(*world);
   std::string error;
   if (!world->Services.Scripts->CompileAll(*world, world->DataDir, &error)) world->LoadErrors.push_back(error);
   return std::make_unique<TGameWorldShell>(std::move(world), std::move(options.Driver), scripted);

@@ -23,6 +23,9 @@ class TGameWorldShell final : public app::IShellWorld {
   void Draw() override { world_->Draw(); }
   void DrawBookkeeping() override { world_->DrawBookkeeping(); }
   void MarkFrameSkipped() override { world_->MarkFrameSkipped(); }
+  bool PlayedDrawnFrame() const override {
+    return world_->ReplayPlaying && world_->Replay.RecordedIndex() >= 0 && !world_->SkipDraw;
+  }
   int32_t Frame() const override { return world_->Frame; }
   int SpeedMode() const override { return world_->SpeedMode; }
   bool SkipDraw() const override { return world_->SkipDraw; }

@@ -141,7 +141,13 @@ void TForm1::RunBatch(int32_t n) {
         Terminate();
         return;
       }
-      if (i + 1 < n) world_->MarkFrameSkipped();
+      if (i + 1 < n) {
+        world_->MarkFrameSkipped();
+        // Watching a replay, an update inside the batch that the recording followed with a
+        // drawn frame gets what a drawn frame does to the world (the picture is not drawn), so
+        // the replay sees the frames the recording saw however this machine's frames fall.
+        if (world_->PlayedDrawnFrame()) world_->DrawBookkeeping();
+      }
     } catch (const std::exception& e) {
       EndOnUpdateError(&e);
     } catch (...) {  // anything else ends the run the same way, so the files are still written

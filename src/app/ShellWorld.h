@@ -39,6 +39,9 @@ class IShellWorld {
   virtual void DrawBookkeeping() {}
   // This update's frame will not be drawn (called for all but the last update of a batch).
   virtual void MarkFrameSkipped() = 0;
+  // Watching a replay: the update just run played back a recorded update that was followed
+  // by a drawn frame when it was recorded.
+  virtual bool PlayedDrawnFrame() const { return false; }
   virtual int32_t Frame() const = 0;
   virtual int SpeedMode() const = 0;
   virtual bool SkipDraw() const = 0;

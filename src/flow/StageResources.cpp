@@ -3,6 +3,8 @@
 #include <memory>
 
 #include "gfx/Texture.h"
+#include "gfx/scene/SceneManager.h"
+#include "world/SceneServices.h"
 #include "platform/sys/Fs.h"
 #include "platform/sys/Log.h"
 #include "stages/Stages.h"
@@ -19,6 +21,25 @@ void LoadArchiveTextures(TOBJList& world, const TStageRecord& record) {
     texture->LoadFromArchive(path, name);  // a missing entry leaves a blank texture
     world.Textures.AddStage(name, std::move(texture));
   }
+}
+
+// The stage's meshes for the scene manager. A mesh missing from its archive, or damaged, ends
+// the game; a game folder without the archive at all (no data installed: tests, tools) only
+// logs it, as a missing texture does.
+void LoadMeshes(TOBJList& world, const TStageRecord& record) {
+  TSceneManager* scene = SceneManagerOf(world);
+  if (!scene || !record.Archive) return;
+  auto load = [&](const char* archive, const char* name) {
+    const std::string path = plat::ResolvePath(plat::JoinPath(world.DataDir, archive));
+    if (!plat::FileExists(path)) {
+      plat::LogLine(std::string(name) + ": no " + archive);
+      return;
+    }
+    scene->LoadMesh(name, path, false);
+  };
+  for (const char* name : record.Meshes) load(record.Archive, name);
+  // The title's glass cubes all use the first of the thirty copies of one mesh.
+  if (record.Stage == kStageTitle) load("Data/Misc.BIN", "cube.sx");
 }
 
 void LoadMusic(TOBJList& world, const TStageRecord& record) {
@@ -48,12 +69,14 @@ void LoadStageResources(TOBJList& world, uint8_t stage) {
     record->LoadData(world, *record);
   else
     LoadArchiveTextures(world, *record);
+  LoadMeshes(world, *record);
   LoadMap(world, stage);
   LoadMusic(world, *record);
 }
 
 void FreeStageResources(TOBJList& world) {
   world.Textures.ReleaseAllStage();
+  if (TSceneManager* scene = SceneManagerOf(world)) scene->ReleaseStageMeshes();
   world.Services.BG3D->Reset();
   if (world.StageIndex < 100) world.StageLoaded[world.StageIndex] = false;
 }

@@ -216,9 +216,10 @@ bool TLocalReplayViewer::Play() {
   }
   Kill();
   W.ReplayPlaying = true;
-  W.Practice = false;
+  // A practice game plays its one stage, as practice.
+  W.Practice = W.Replay.RecPractice;
   W.Difficulty = W.Replay.RecDifficulty;
-  if (W.Difficulty == kEpisodeMode && e.LastStage < kReplayStages) W.StageChoice = e.LastStage;
+  if ((W.Difficulty == kEpisodeMode || W.Practice) && e.LastStage < kReplayStages) W.StageChoice = e.LastStage;
   W.Transition = TTransition::NextStage;
   return true;
 }

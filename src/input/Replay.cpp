@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <ctime>
 #include <memory>
+#include <string>
 
 #include "platform/sys/Fs.h"
 #include "platform/sys/Log.h"
@@ -90,6 +91,18 @@ bool ReadFileHeader(plat::MemoryStream& s, bool withDate, FileHeader& h) {
   return s.ReadValue(h.lastStage);
 }
 
+// Ends the Sequence file of a practice game (one stage played on its own), followed by the
+// stage's index. Readers that do not know it ignore it like any data after the known fields.
+constexpr char kPracticeMark[4] = {'P', 'R', 'A', 'C'};
+
+// The start values of a played stage: shields the game can give and a missile stock it can
+// hold. Anything else is a damaged or made-up file.
+bool StartValuesPlausible(const int32_t* v, int stage) {
+  const int32_t shield = v[10 + stage], mothership = v[15 + stage], missiles = v[20 + stage];
+  return shield >= 1 && shield <= kReplayShieldMax && mothership >= 1 && mothership <= kReplayMothershipMax &&
+         missiles >= 0 && missiles <= kReplayMissilesMax;
+}
+
 }  // namespace
 
 TReplay::TReplay() : Today(LocalToday) {
@@ -110,6 +123,7 @@ void TReplay::ClearStageValues() { std::memset(StageValues, 0, sizeof StageValue
 
 void TReplay::Record(int f) {
   if (f < 0 || f >= kReplayCapacity) return;
+  recorded_ = f;
   Vertical[f] = Current.Vertical;
   Horizontal[f] = Current.Horizontal;
   for (int b = 0; b < 3; ++b) Button[b][f] = Current.Buttons[b];
@@ -117,6 +131,7 @@ void TReplay::Record(int f) {
 
 void TReplay::Play(int f) {
   if (f < 0 || f >= kReplayCapacity) return;
+  recorded_ = f;
   Current.Vertical = Vertical[f];
   Current.Horizontal = Horizontal[f];
   for (int b = 0; b < 3; ++b) Current.Buttons[b] = Button[b][f];
@@ -125,6 +140,8 @@ void TReplay::Play(int f) {
 void TReplay::MarkNotDrawn(int f) {
   if (f >= 0 && f < kReplayCapacity) Drawn[f] = false;
 }
+
+void TReplay::MarkRecordedNotDrawn() { MarkNotDrawn(recorded_); }
 
 bool TReplay::WasDrawn(int f) const { return f < 0 || f >= kReplayCapacity || Drawn[f]; }
 
@@ -203,26 +220,57 @@ std::string TReplay::SaveFile(const plat::MemoryStream& s, const std::string& di
   return "";
 }
 
-std::string TReplay::SaveEpisodeFile(const TResultBlock& h, const std::string& dir) {
+plat::MemoryStream TReplay::EpisodeFileBytes(const TResultBlock& h) const {
   plat::MemoryStream s;
   WriteHeader(s, kReplayEpisodeVersion, h, true);
   s.WriteValue(h.LastStage);
   WriteChannels(s);
-  return SaveFile(s, dir);
+  return s;
 }
 
-std::string TReplay::SaveSequenceFile(int32_t difficulty, const TResultBlock& h, const std::string& dir) {
+plat::MemoryStream TReplay::SequenceFileBytes(int32_t difficulty, const TResultBlock& h, bool practice) const {
   plat::MemoryStream s;
   WriteHeader(s, kReplaySequenceVersion, h, true);
   s.WriteValue(h.LastStage);
   s.WriteValue(difficulty);
   s.Write(StageValues, sizeof StageValues);
   for (int st = 0; st <= h.LastStage && st < kReplayStages; ++st) {
-    const int64_t len = static_cast<int64_t>(StageStreams[st].Size());
+    const bool kept = !practice || st == h.LastStage;
+    const int64_t len = kept ? static_cast<int64_t>(StageStreams[st].Size()) : 0;
     s.WriteValue(len);
-    s.Write(StageStreams[st].Bytes().data(), StageStreams[st].Size());
+    if (kept) s.Write(StageStreams[st].Bytes().data(), StageStreams[st].Size());
   }
-  return SaveFile(s, dir);
+  if (practice) {
+    s.Write(kPracticeMark, sizeof kPracticeMark);
+    s.WriteValue(h.LastStage);
+  }
+  return s;
+}
+
+std::string TReplay::SaveEpisodeFile(const TResultBlock& h, const std::string& dir) {
+  return SaveFile(EpisodeFileBytes(h), dir);
+}
+
+std::string TReplay::SaveSequenceFile(int32_t difficulty, const TResultBlock& h, const std::string& dir) {
+  return SaveFile(SequenceFileBytes(difficulty, h), dir);
+}
+
+bool TReplay::StageHeader(int stage, TResultBlock& out) const {
+  if (stage < 0 || stage >= kReplayStages || StageStreams[stage].Size() < kPackedStageFixedSize) return false;
+  plat::MemoryStream s(StageStreams[stage].Bytes());
+  FileHeader h;
+  if (!ReadFileHeader(s, false, h)) return false;
+  std::memcpy(out.PlayerName, h.name, sizeof h.name);
+  out.Score = h.score;
+  out.Time = h.time;
+  out.BoostType = h.boost;
+  out.ShipVariant = h.ship;
+  out.FrameSkip = h.frameSkip;
+  out.LastStage = h.lastStage;
+  for (int32_t* v : {&out.ScoreBeforeBonus, &out.DestructionRank, &out.ShieldBonus, &out.NoDamageBonus, &out.KillCount,
+                     &out.TotalBonus})
+    if (!s.ReadValue(*v)) return false;
+  return true;
 }
 
 void TReplay::PackForUpload(plat::MemoryStream& t, int32_t difficulty, const std::string& machineId,
@@ -253,6 +301,7 @@ bool TReplay::LoadFromStream(plat::MemoryStream& s, bool fromFile) {
     RecBoostType = h.boost;
     RecShipVariant = h.ship;
     RecDifficulty = 3;
+    RecPractice = false;
     // A single-episode file has no stage streams; streams of an earlier game must not be
     // unpacked over its inputs when its stage starts.
     for (plat::MemoryStream& st : StageStreams) st = plat::MemoryStream();
@@ -267,6 +316,7 @@ bool TReplay::LoadFromStream(plat::MemoryStream& s, bool fromFile) {
   if (!s.ReadValue(difficulty) || !s.Read(values, sizeof values)) return false;
   if (difficulty < 0 || difficulty > 3 || h.lastStage >= kReplayStages) return false;
   plat::MemoryStream streams[kReplayStages];
+  bool anyEmpty = false;
   for (int st = 0; st <= h.lastStage; ++st) {
     int64_t len;
     if (fromFile) {
@@ -277,18 +327,35 @@ bool TReplay::LoadFromStream(plat::MemoryStream& s, bool fromFile) {
       len = len32;
     }
     if (len < 0 || static_cast<uint64_t>(len) > s.Remaining()) return false;
+    // Only a practice game leaves the stages before its own empty.
+    if (len == 0 && st < h.lastStage) {
+      anyEmpty = true;
+      continue;
+    }
     std::vector<uint8_t> bytes(static_cast<size_t>(len));
     if (!s.Read(bytes.data(), bytes.size())) return false;
     // Each stage stream must hold its fixed part and six complete channels.
     plat::MemoryStream check(bytes);
     auto c = std::make_unique<Channels>();
     if (!check.Seek(kPackedStageFixedSize) || !DecodeChannels(check, *c)) return false;
+    if (!StartValuesPlausible(values, st)) {
+      plat::LogLine("a replay's stage " + std::to_string(st + 1) + " starts with shield " + std::to_string(values[10 + st]) +
+                    ", mothership " + std::to_string(values[15 + st]) + " and " + std::to_string(values[20 + st]) +
+                    " missiles, which no game gives: refused");
+      return false;
+    }
     streams[st] = plat::MemoryStream(std::move(bytes));
   }
+  char mark[sizeof kPracticeMark];
+  uint8_t markedStage = 0;
+  const bool practice = s.Read(mark, sizeof mark) && std::memcmp(mark, kPracticeMark, sizeof mark) == 0 &&
+                        s.ReadValue(markedStage) && markedStage == h.lastStage;
+  if (anyEmpty && !practice) return false;
   FileVersion = h.version;
   RecBoostType = h.boost;
   RecShipVariant = h.ship;
   RecDifficulty = difficulty;
+  RecPractice = practice;
   std::memcpy(StageValues, values, sizeof values);
   for (int st = 0; st < kReplayStages; ++st) StageStreams[st] = std::move(streams[st]);
   return true;

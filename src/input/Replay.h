@@ -18,6 +18,11 @@ constexpr int kReplayEntriesMax = 100;
 constexpr uint8_t kReplaySequenceVersion = 30;
 constexpr uint8_t kReplayEpisodeVersion = 28;
 constexpr size_t kPackedStageFixedSize = 72;
+// The start values a stage of a Sequence file may hold: the largest shields a game gives and
+// the full missile stock.
+constexpr int32_t kReplayShieldMax = 8000;
+constexpr int32_t kReplayMothershipMax = 12000;
+constexpr int32_t kReplayMissilesMax = 8;
 
 // The ship's input record of one update.
 struct TReplayRecord {
@@ -73,6 +78,13 @@ class TReplay {
   void Play(int frame);
   // Marks an update that was not followed by a drawn frame; ignored at or past the capacity.
   void MarkNotDrawn(int frame);
+  // The same for the update just recorded, when the update just run was one (the main loop
+  // says so after the update, when the world's frame counter has already moved on).
+  void MarkRecordedNotDrawn();
+  // Called as each update begins: until it records or plays an index, it has done neither.
+  void ForgetRecorded() { recorded_ = -1; }
+  // The index the current update recorded or played back, or -1.
+  int32_t RecordedIndex() const { return recorded_; }
   // Whether the update was followed by a drawn frame; updates past the capacity count as drawn.
   bool WasDrawn(int frame) const;
 
@@ -84,6 +96,13 @@ class TReplay {
   // (no partial file is left).
   std::string SaveEpisodeFile(const TResultBlock& header, const std::string& dir = ".");
   std::string SaveSequenceFile(int32_t difficulty, const TResultBlock& header, const std::string& dir = ".");
+  // The Sequence file as bytes. A practice game keeps only its one stage (the streams before
+  // it are empty) and ends with the practice mark.
+  plat::MemoryStream SequenceFileBytes(int32_t difficulty, const TResultBlock& header, bool practice = false) const;
+  plat::MemoryStream EpisodeFileBytes(const TResultBlock& header) const;
+  // The header fields and the result fields kept at the start of a packed stage stream; false
+  // when the stage has no stream.
+  bool StageHeader(int stage, TResultBlock& out) const;
   void PackForUpload(plat::MemoryStream& target, int32_t difficulty, const std::string& machineId,
                      const TResultBlock& header) const;
   // Writes the packed stream of the live channels (the Episode upload payload).
@@ -115,6 +134,7 @@ class TReplay {
   int32_t EntryCount = 0;
   uint8_t FileVersion = 0;
   int32_t RecDifficulty = 3;
+  bool RecPractice = false;  // the last file read holds a practice game of its last stage
   int32_t StageValues[25] = {};
 
   static std::string NextFileName(const std::string& dir);
@@ -124,6 +144,7 @@ class TReplay {
   void WriteHeader(plat::MemoryStream& s, uint8_t version, const TResultBlock& h, bool withDate) const;
   std::string SaveFile(const plat::MemoryStream& s, const std::string& dir);
 
+  int32_t recorded_ = -1;  // the index the current update recorded or played, or -1
   static constexpr int kScanAll = 1 << 30;
   // Version, name, score, time, boost, ship, frame skip, date, last stage, difficulty.
   static constexpr size_t kListedHeaderSize = 64;

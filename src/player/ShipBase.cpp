@@ -253,7 +253,9 @@ void TShipBase::KnockbackStep() {
 
 void TShipBase::ReadInput() {
   TReplayRecord& r = W.Replay.Current;
-  if (!W.ReplayPlaying && !W.EndingRunning && W.Pad) FillRecordFromPad(*W.Pad, r);
+  // A replay or a demo (the opening of a stage among them) fills the record itself: the pad
+  // is not read, so an input that is never recorded never moves the ship.
+  if (!W.ReplayPlaying && !W.DemoRunning && !W.EndingRunning && W.Pad) FillRecordFromPad(*W.Pad, r);
   Input.StickX = static_cast<int8_t>(std::clamp<int>(r.Horizontal, -1, 1));
   Input.StickY = static_cast<int8_t>(std::clamp<int>(r.Vertical, -1, 1));
   Input.Shot = r.Buttons[0];

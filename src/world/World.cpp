@@ -147,6 +147,7 @@ void TOBJList::LoadCommonResources() {
 void TOBJList::Update() {
   Services.Sprites->ResetFrame();
   SkipDraw = false;
+  Replay.ForgetRecorded();
   if (!windowActive_ || windowActive_()) Pad->PollInputs();
 
   SpeedMode = (Settings.SlowSpeed && !ReplayPlaying) ? 0 : 1;
@@ -484,8 +485,11 @@ void TOBJList::Draw() {
   if (State == TPlayState::Playing) DrawnWhilePlaying = WrapAdd(DrawnWhilePlaying, 1);
 }
 
+// Called after the update whose frame is skipped, when Frame already counts the next one:
+// the mark goes to the update that was recorded, so that playback (which reads the flag of
+// the update it runs) skips the same frames.
 void TOBJList::MarkFrameSkipped() {
-  if (!ReplayPlaying && (State == TPlayState::Playing || State == TPlayState::Ready)) Replay.MarkNotDrawn(Frame);
+  if (!ReplayPlaying) Replay.MarkRecordedNotDrawn();
 }
 
 void TOBJList::ReleaseDeviceObjects() {

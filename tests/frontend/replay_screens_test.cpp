@@ -80,6 +80,8 @@ TEST(ReplayQuestion, SequenceGameIsSavedWithItsDifficultyAndLostResult) {
   r.W().ResultBlock.TotalBonus = 77;  // left from nothing: a lost game has no bonus
   r.W().State = TPlayState::Lost;
   r.W().Frozen = true;
+  int32_t* start = r.W().Replay.StageValues;  // what the stage started with
+  start[10] = 5000, start[15] = 7000, start[20] = 8;
   auto* q = r.Add<TReplayAsk2>("TReplayAsk2");
   r.Update();
   r.Tap(Key::Z);

@@ -2,7 +2,9 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <climits>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "input/Replay.h"
@@ -19,6 +21,12 @@ class ReplayFiles : public ::testing::Test {
     fs::create_directories(dir_);
     rec_ = std::make_unique<TReplay>();
     rec_->Today = [] { return TDate{2026, 12, 12}; };
+    // Start values a game can give (a file with others is refused).
+    for (int st = 0; st < kReplayStages; ++st) {
+      rec_->StageValues[10 + st] = 6000;
+      rec_->StageValues[15 + st] = 8000;
+      rec_->StageValues[20 + st] = 8;
+    }
   }
   void TearDown() override { fs::remove_all(dir_); }
 
@@ -155,6 +163,8 @@ TEST_F(ReplayFiles, MutatedFilesAreRejected) {
   };
   auto put64 = [](std::vector<uint8_t>& b, size_t at, int64_t v) { std::memcpy(&b[at], &v, 8); };
   auto put16 = [](std::vector<uint8_t>& b, size_t at, int16_t v) { std::memcpy(&b[at], &v, 2); };
+  auto put32 = [](std::vector<uint8_t>& b, size_t at, int32_t v) { std::memcpy(&b[at], &v, 4); };
+  const size_t valuesAt = difficultyAt + 4;
   const Mutation mutations[] = {
       {"version 20", [](auto& b) { b[0] = 20; }},
       {"stage index 5", [&](auto& b) { b[lastStageAt] = 5; }},
@@ -166,6 +176,16 @@ TEST_F(ReplayFiles, MutatedFilesAreRejected) {
       {"axis value 7", [&](auto& b) { b[firstChannelAt] = 7; }},
       {"run 0", [&](auto& b) { put16(b, firstChannelAt + 1, 0); }},
       {"run 13000", [&](auto& b) { put16(b, firstChannelAt + 1, 13000); }},
+      {"stage 1 starting with shield -1", [&](auto& b) { put32(b, valuesAt + 4 * 10, -1); }},
+      {"stage 2 starting with mothership 0", [&](auto& b) { put32(b, valuesAt + 4 * 16, 0); }},
+      {"stage 2 starting with -5 missiles", [&](auto& b) { put32(b, valuesAt + 4 * 21, -5); }},
+      {"stage 1 starting with 2^31-1 missiles", [&](auto& b) { put32(b, valuesAt + 4 * 20, INT32_MAX); }},
+      {"stage 1 starting with shield 8001", [&](auto& b) { put32(b, valuesAt + 4 * 10, 8001); }},
+      {"an empty first stream in a game that is not practice", [&](auto& b) {
+         const size_t len = static_cast<size_t>(rec_->StageStreams[0].Size());
+         put64(b, firstLenAt, 0);
+         b.erase(b.begin() + static_cast<std::ptrdiff_t>(firstLenAt + 8), b.begin() + static_cast<std::ptrdiff_t>(firstLenAt + 8 + len));
+       }},
       {"truncated in the header", [](auto& b) { b.resize(30); }},
       {"truncated in a stream", [](auto& b) { b.resize(b.size() - 5); }},
   };
@@ -181,6 +201,36 @@ TEST_F(ReplayFiles, MutatedFilesAreRejected) {
   }
   plat::MemoryStream ok(good);
   EXPECT_TRUE(TReplay().LoadFromStream(ok, true));
+}
+
+// A practice game keeps its one stage (the streams before it empty) and a practice mark; the
+// stages it never played carry no start values to check.
+TEST_F(ReplayFiles, PracticeGameKeepsItsOneStageAndSaysSo) {
+  FillSomeInput(*rec_, 3);
+  rec_->StageValues[10] = rec_->StageValues[15] = rec_->StageValues[20] = 0;  // never played
+  rec_->PackStage(0, Header(0));  // an earlier game's stream is not written
+  rec_->PackStage(2, Header(2));
+  plat::MemoryStream file = rec_->SequenceFileBytes(1, Header(2), true);
+  file.Seek(0);
+  TReplay back;
+  ASSERT_TRUE(back.LoadFromStream(file, true));
+  EXPECT_TRUE(back.RecPractice);
+  EXPECT_EQ(back.RecDifficulty, 1);
+  EXPECT_EQ(back.StageStreams[0].Size(), 0u);
+  EXPECT_EQ(back.StageStreams[2].Bytes(), rec_->StageStreams[2].Bytes());
+  TResultBlock h;
+  ASSERT_TRUE(back.StageHeader(2, h));
+  EXPECT_EQ(h.Score, 4321);
+  EXPECT_FALSE(back.StageHeader(1, h));
+
+  // The game that is not practice keeps every stage, and a later load forgets the mark.
+  rec_->StageValues[10] = 6000, rec_->StageValues[15] = 8000, rec_->StageValues[20] = 8;
+  rec_->PackStage(1, Header(1));
+  plat::MemoryStream whole = rec_->SequenceFileBytes(1, Header(2));
+  whole.Seek(0);
+  ASSERT_TRUE(back.LoadFromStream(whole, true));
+  EXPECT_FALSE(back.RecPractice);
+  EXPECT_EQ(back.StageStreams[0].Bytes(), rec_->StageStreams[0].Bytes());
 }
 
 TEST_F(ReplayFiles, FramesPastCapacityAreNeitherWrittenNorSkipped) {

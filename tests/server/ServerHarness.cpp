@@ -47,7 +47,8 @@ struct FileHeader {
   uint8_t boost, ship, lastStage;
 };
 bool ReadFileHeader(const std::vector<uint8_t>& f, FileHeader& h) {
-  if (f.size() < 60 || f[0] != 28) return false;
+  // The single-episode form, or the Sequence form (the same fields up to the last stage).
+  if (f.size() < 60 || (f[0] != 28 && f[0] != 30)) return false;
   std::memcpy(h.name, &f[1], 32);
   std::memcpy(&h.score, &f[33], 4);
   std::memcpy(&h.time, &f[37], 4);
@@ -64,6 +65,7 @@ std::unique_ptr<TReplay> Load(const RecordedGame& game, TResultBlock& h) {
   auto r = std::make_unique<TReplay>();
   plat::MemoryStream s(game.file);
   if (!ReadFileHeader(game.file, f) || !r->LoadFromStream(s, true)) return nullptr;
+  if (r->FileVersion >= 29 && !r->UnpackStage(f.lastStage)) return nullptr;  // its inputs, live
   std::copy(std::begin(f.name), std::end(f.name), h.PlayerName);
   h.Score = f.score;
   h.Time = f.time;

@@ -52,6 +52,7 @@ std::vector<uint8_t> SequenceBytes(TReplay& r) {
     r.PackStage(s, Header(static_cast<uint8_t>(s), 1));
   }
   for (int i = 0; i < 25; ++i) r.StageValues[i] = 1000 + i;
+  for (int s = 0; s < 3; ++s) r.StageValues[20 + s] = 8 - s;  // missiles a game can hold
   plat::MemoryStream s;
   r.PackForUpload(s, 1, "abcdef012345", Header(2, 1));
   return s.Bytes();

@@ -471,15 +471,21 @@ TEST(WorldPlaying, AutoScrollFollowsTheBoostState) {
   EXPECT_EQ(f.W().ScrollSpeed, 9);  // one step per multiple of 5
 }
 
-TEST(WorldReplay, FrameSkipMarksStayInsideTheRecording) {
+// A skipped frame is marked on the update that was just run (the main loop says so after it,
+// when the frame counter has moved on), so that playback, which reads the mark of the update
+// it runs, skips the same frame.
+TEST(WorldReplay, FrameSkipMarksTheUpdateJustRunInsideTheRecording) {
   for (int32_t frame : {11998, 11999, 12000, 15000}) {
     Fixture f;
     f.W().State = TPlayState::Playing;
     f.W().Frame = frame;
-    f.W().MarkFrameSkipped();
     f.W().Update();
+    f.W().MarkFrameSkipped();
     if (frame < kReplayCapacity) {
       EXPECT_FALSE(f.W().Replay.Drawn[frame]) << frame;
+    }
+    if (frame + 1 < kReplayCapacity) {
+      EXPECT_TRUE(f.W().Replay.Drawn[frame + 1]) << frame;
     }
     // Watching: frames past the recording are drawn.
     f.W().ReplayPlaying = true;

@@ -71,20 +71,29 @@ const std::vector<Option>& Options() {
        [](const std::string& v, Args& a) { return ParseList(v, a.screenshotAt); }},
       {"--sprite-lab", nullptr, "run the sprite lab scene for N updates and save its last frame",
        [](const std::string&, Args& a) { return a.spriteLab = true; }},
-      {"--record", "FILE", "save the stage played as a replay file (needs --stage)",
+      {"--record", "FILE",
+       "save the game played as a replay file, in the form the game saves, with a check file FILE.check beside it; "
+       "the run stops when the game ends (needs --stage)",
        [](const std::string& v, Args& a) { return NotEmpty(v, a.recordFile); }},
-      {"--replay", "FILE", "play a replay file's stage back; fails when its end differs from the file's",
+      {"--replay", "FILE",
+       "play a replay file back with its own difficulty, ship, boost type and practice flag, to where it ends (its "
+       "check file's end, else the game's end); fails when any recorded field or checkpoint differs",
        [](const std::string& v, Args& a) { return NotEmpty(v, a.replayFile); }},
       {"--stage", "S", "start stage S (0..4) directly instead of the title",
        [](const std::string& v, Args& a) { return ParseRange(v, 0, 4, a.stage); }},
-      {"--difficulty", "D", "difficulty 0..3 of a game started with --stage (give a replay the one it was recorded with)",
+      {"--difficulty", "D", "difficulty 0..3 of a game started with --stage (with --replay: must be the file's)",
        [](const std::string& v, Args& a) { return ParseRange(v, 0, 3, a.difficulty); }},
       {"--ship", "rifle|blade", "ship of a game started with --stage",
        [](const std::string& v, Args& a) {
          a.ship = v == "rifle" ? 0 : v == "blade" ? 1 : -1;
          return a.ship >= 0;
        }},
-      {"--practice", nullptr, "the game started with --stage (or played back) is a practice game",
+      {"--boost", "alternate|momentary", "boost type of a game started with --stage",
+       [](const std::string& v, Args& a) {
+         a.boost = v == "alternate" ? 0 : v == "momentary" ? 1 : -1;
+         return a.boost >= 0;
+       }},
+      {"--practice", nullptr, "the game started with --stage is a practice game (difficulty 0..2)",
        [](const std::string&, Args& a) { return a.practice = true; }},
       {"--invincible", nullptr, "endless ship shield and mothership (the debug switches; for long bot runs)",
        [](const std::string&, Args& a) { return a.invincible = true; }},
@@ -92,9 +101,13 @@ const std::vector<Option>& Options() {
        [](const std::string&, Args& a) { return a.noDraw = true; }},
       {"--draw-from", "N", "draw frames only from update N on (the updates before run as with --no-draw)",
        [](const std::string& v, Args& a) { return ParseCount(v, a.drawFrom); }},
+      {"--frame-cost", "MS",
+       "each frame takes MS milliseconds of the fake clock, as on a slow machine: the main loop runs several updates "
+       "per frame and skips drawing the others (at most 1000)",
+       [](const std::string& v, Args& a) { return ParseCount(v, a.frameCost) && a.frameCost <= 1000; }},
       {"--clear-at", "N", "count the stage as cleared at update N (the result screen follows 180 updates later)",
        [](const std::string& v, Args& a) { return ParseCount(v, a.clearAt); }},
-      {"--stats", nullptr, "report the most objects alive at once, and stage 1's boss fight timed, on standard error",
+      {"--stats", nullptr, "report the most objects alive at once, stage 1's boss fight timed, and the mothership's course and the longest stretch without an enemy on screen, on standard error",
        [](const std::string&, Args& a) { return a.stats = true; }},
       {"--sound", nullptr,
        "play the game's sound through the sound card, one update per 1/60 s of real time (with "
@@ -113,10 +126,15 @@ std::string Conflicts(const Args& a) {
   if (players > 1) return "--input, --bot, --aim-bot and --replay each choose the player; give only one";
   if (!a.recordFile.empty() && !a.replayFile.empty()) return "--record and --replay cannot go together";
   const bool replay = !a.replayFile.empty();
-  if (replay && (a.stage >= 0 || a.ship >= 0)) return "--replay takes the stage and the ship from its file";
-  if ((a.difficulty >= 0 || a.ship >= 0 || a.practice) && a.stage < 0 && !replay)
-    return "--difficulty, --ship and --practice need --stage";
-  if (!a.recordFile.empty() && a.stage < 0) return "--record needs --stage (a replay holds one stage of a game)";
+  if ((a.difficulty >= 0 || a.ship >= 0 || a.boost >= 0 || a.practice) && a.stage < 0 && !replay)
+    return "--difficulty, --ship, --boost and --practice need --stage";
+  if (!a.recordFile.empty()) {
+    if (a.stage < 0) return "--record needs --stage";
+    if (a.practice && a.difficulty == 3) return "--practice is a game of difficulty 0..2; Episode mode has none";
+    if (a.stage > 0 && !a.practice && a.difficulty != 3)
+      return "a Sequence game starts at stage 0: record a later stage with --practice or --difficulty 3";
+    if (a.invincible) return "--invincible games are never saved as replays (the game keeps no replay of them)";
+  }
   if (!a.screenshotAt.empty() && !a.gl) return "--screenshot-at needs --gl (the null device has no picture)";
   if (!a.screenshotAt.empty() && a.noDraw) return "--screenshot-at needs drawn frames; drop --no-draw";
   if (a.drawFrom > 0 && a.noDraw) return "--draw-from and --no-draw cannot go together";

@@ -21,10 +21,12 @@ struct Args {
   int stage = -1;                     // -1: the title, as the game starts
   int difficulty = -1;                // -1: the world's default
   int ship = -1;                      // 0 rifle, 1 blade, -1 the world's default
+  int boost = -1;                     // 0 alternate, 1 momentary, -1 the world's default
   bool practice = false;
   bool invincible = false;  // the debug switches: endless ship shield and mothership
   bool noDraw = false;      // run the updates without drawing frames
   int64_t drawFrom = 0;     // draw frames only from this update on
+  int64_t frameCost = 0;    // milliseconds of the fake clock each pass of the main loop takes
   bool stats = false;
   bool sound = false;       // sound through SDL, updates paced to real time
   int64_t clearAt = -1;     // update at which the stage counts as cleared (until bosses exist)       // report the peak object count on standard error

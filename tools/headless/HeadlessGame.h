@@ -42,6 +42,8 @@ class HeadlessGame {
   TOBJList* World();
   app::TForm1& Form() { return *form_; }
   app::TGameApp& App() { return *app_; }
+  // The fake clock the main loop paces itself by.
+  plat::FakeClock& Clock() { return static_cast<plat::FakeClock&>(*platform_.clock); }
   // One pass of the main loop: pending window events, then the updates and the frame due.
   void Pass();
   // Destroys the world and the window's contents (once; also done by the destructor).

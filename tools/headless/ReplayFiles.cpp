@@ -1,58 +1,59 @@
 #include "ReplayFiles.h"
 
-#include <filesystem>
-#include <system_error>
-#include <unistd.h>
+#include <algorithm>
+#include <cstring>
 
+#include "flow/GameFlow.h"
 #include "platform/sys/Fs.h"
-#include "platform/sys/FileRecovery.h"
+#include "platform/sys/MemoryStream.h"
 #include "world/World.h"
 
 namespace headless {
 namespace {
 
-// A fresh private folder under the system's temporary folder, removed when this goes (those
-// of killed runs are cleared by the next one).
-class ScratchDir {
- public:
-  ScratchDir() {
-    std::error_code ec;
-    path_ = plat::MakeScratchFolder("vl-headless");
-    if (!path_.empty()) std::filesystem::create_directories(path_ + "/Replay", ec);
-  }
-  ~ScratchDir() {
-    std::error_code ec;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-  }
-  const std::string& Path() const { return path_; }
+constexpr int32_t kEpisodeMode = 3;
 
- private:
-  std::string path_;
-};
+// The header fields every file form starts with (after the version byte), read as they stand.
+bool ReadHeaderFields(plat::MemoryStream& s, TResultBlock& h) {
+  uint8_t version = 0;
+  int32_t date[3];
+  return s.ReadValue(version) && s.Read(h.PlayerName, sizeof h.PlayerName) && s.ReadValue(h.Score) &&
+         s.ReadValue(h.Time) && s.ReadValue(h.BoostType) && s.ReadValue(h.ShipVariant) && s.ReadValue(h.FrameSkip) &&
+         s.Read(date, sizeof date) && s.ReadValue(h.LastStage);
+}
 
 }  // namespace
 
-bool SaveReplay(TOBJList& world, int stage, const std::string& path, std::string& error) {
-  TResultBlock h = world.ResultBlock;
-  std::copy(std::begin(world.Settings.PlayerName), std::end(world.Settings.PlayerName), h.PlayerName);
-  h.Score = world.GameScore;
-  h.Time = world.TimeLeft;
-  h.BoostType = static_cast<uint8_t>(world.Settings.BoostType);
-  h.ShipVariant = world.ShipVariant ? 1 : 0;
-  h.LastStage = static_cast<uint8_t>(stage < 0 ? 0 : stage);
-  h.Difficulty = world.Difficulty;
-  ScratchDir scratch;
-  if (scratch.Path().empty()) {
-    error = "no scratch folder could be made in the temporary folder";
+bool SaveReplay(TOBJList& world, int lastPlayed, const std::string& path, std::string& error) {
+  if (lastPlayed < 0 || lastPlayed >= kReplayStages) {
+    error = "no stage was played: nothing to record";
     return false;
   }
-  const std::string name = world.Replay.SaveEpisodeFile(h, scratch.Path());
-  std::vector<uint8_t> bytes;
-  if (name.empty() || !plat::ReadFile(scratch.Path() + "/Replay/" + name, bytes)) {
-    error = "the replay could not be written";
-    return false;
+  // The header as the game fills it before it saves a replay.
+  gameflow::FillResultHeader(world);
+  TResultBlock& h = world.ResultBlock;
+  plat::MemoryStream bytes;
+  if (world.Difficulty == kEpisodeMode) {
+    h.LastStage = static_cast<uint8_t>(lastPlayed);
+    bytes = world.Replay.EpisodeFileBytes(h);
+  } else {
+    // The stage now played (or ended) is packed as the game packs a finished one; a stage
+    // already left keeps what the game packed when its result moved on.
+    if (lastPlayed == world.StageIndex) {
+      world.Replay.PackStage(lastPlayed, h);
+    } else {
+      TResultBlock kept;
+      if (!world.Replay.StageHeader(lastPlayed, kept)) {
+        error = "the stage played last was not packed";
+        return false;
+      }
+      h = kept;
+      h.Difficulty = world.Difficulty;
+    }
+    h.LastStage = static_cast<uint8_t>(lastPlayed);
+    bytes = world.Replay.SequenceFileBytes(world.Difficulty, h, world.Practice);
   }
-  if (!plat::WriteFileAtomic(path, bytes.data(), bytes.size())) {
+  if (!plat::WriteFileAtomic(path, bytes.Bytes().data(), bytes.Size())) {
     error = "cannot write " + path;
     return false;
   }
@@ -66,28 +67,42 @@ bool LoadReplay(TOBJList& world, const std::string& path, ReplayHeader& header, 
     error = "cannot read " + why;
     return false;
   }
-  ScratchDir scratch;
-  const std::string name = "VL0000.vlr";
-  if (!plat::WriteFileAtomic(scratch.Path() + "/Replay/" + name, bytes.data(), bytes.size())) {
-    error = "cannot copy " + path + " to a scratch folder";
-    return false;
-  }
-  world.Replay.ScanFolder(scratch.Path());
-  if (world.Replay.EntryCount != 1 || !world.Replay.LoadFile(name, scratch.Path())) {
+  plat::MemoryStream s(bytes);
+  TReplay& r = world.Replay;
+  if (!r.LoadFromStream(s, true)) {
     error = path + " is not a replay file or is damaged";
     return false;
   }
-  const TReplayEntry& e = world.Replay.Entries[0];
-  if (e.LastStage >= kReplayStages) {
+  plat::MemoryStream fields(std::move(bytes));
+  ReplayHeader h;
+  if (!ReadHeaderFields(fields, h.result) || h.result.LastStage >= kReplayStages) {
     error = path + " holds no stage of a game";
     return false;
   }
-  header.score = e.Score;
-  header.time = e.Time;
-  header.stage = e.LastStage;
-  header.shipVariant = world.Replay.RecShipVariant != 0;
-  header.boostType = world.Replay.RecBoostType;
-  header.difficulty = world.Replay.FileVersion > 28 ? e.Difficulty : -1;
+  h.sequence = r.FileVersion >= 29;
+  h.difficulty = r.RecDifficulty;
+  h.practice = r.RecPractice;
+  h.shipVariant = r.RecShipVariant != 0;
+  h.boostType = r.RecBoostType;
+  h.lastStage = h.result.LastStage;
+  h.firstStage = h.sequence && !h.practice ? 0 : h.lastStage;
+  h.result.Difficulty = h.difficulty;
+  std::copy(std::begin(r.StageValues), std::end(r.StageValues), h.stageValues);
+  if (h.sequence) {
+    for (int st = 0; st < kReplayStages; ++st) h.stageKept[st] = r.StageHeader(st, h.stages[st]);
+    const TResultBlock& last = h.stages[h.lastStage];
+    h.result.ScoreBeforeBonus = last.ScoreBeforeBonus;
+    h.result.DestructionRank = last.DestructionRank;
+    h.result.ShieldBonus = last.ShieldBonus;
+    h.result.NoDamageBonus = last.NoDamageBonus;
+    h.result.KillCount = last.KillCount;
+    h.result.TotalBonus = last.TotalBonus;
+    if (!r.UnpackStage(h.firstStage)) {
+      error = path + ": its first stage cannot be unpacked";
+      return false;
+    }
+  }
+  header = h;
   return true;
 }
 

@@ -1,30 +1,36 @@
 #pragma once
-// Saving what the world recorded as one replay file at a chosen path, and loading one back
-// into the world with the result its header holds. The replay layer names and places its
-// files itself ("Replay/VLnnnn.vlr" under a folder), so both go through a scratch folder.
+// Saving what the world recorded as a replay file at a chosen path, in the form the game
+// itself saves (the single-episode form for Episode mode, the Sequence form with the
+// difficulty otherwise), and loading one back into the world with what its header says.
 #include <cstdint>
 #include <string>
+
+#include "input/Replay.h"
 
 class TOBJList;
 
 namespace headless {
 
-// What a replay file's header says about its game.
+// What a replay file says about its game.
 struct ReplayHeader {
-  int32_t score = 0;
-  int32_t time = 0;  // time left at the end
-  int stage = 0;
+  bool sequence = false;  // the Sequence form (version 29 or later)
+  int32_t difficulty = 3;
+  bool practice = false;
   bool shipVariant = false;
   uint8_t boostType = 0;
-  // 0..2 a Sequence game, 3 a single episode; -1 when the file does not say (a single-stage
-  // file made by --record keeps no difficulty: replay it with the --difficulty it was made with).
-  int32_t difficulty = -1;
+  int firstStage = 0;  // where the game starts: 0 for a Sequence game, else its one stage
+  int lastStage = 0;
+  TResultBlock result;                   // the header, with the last stage's result fields
+  TResultBlock stages[kReplayStages];    // the header of each stage stream (Sequence form)
+  bool stageKept[kReplayStages] = {};    // which stages have a stream
+  int32_t stageValues[25] = {};
 };
 
-// The stage recorded so far, with the world's score and time left as its result.
-bool SaveReplay(TOBJList& world, int stage, const std::string& path, std::string& error);
-// Loads the file's inputs into the world's replay (the caller starts the stage and switches
-// the world to playing them back).
+// The game as it stands: the stage played last (`lastPlayed`, which may lie before the stage
+// now loading) with the world's score and time. False with `error` when nothing was played.
+bool SaveReplay(TOBJList& world, int lastPlayed, const std::string& path, std::string& error);
+// Loads the file's inputs into the world's replay and unpacks its first stage (the caller
+// starts that stage and switches the world to playing it back).
 bool LoadReplay(TOBJList& world, const std::string& path, ReplayHeader& header, std::string& error);
 
 }  // namespace headless

@@ -1,15 +1,12 @@
 #include "platform/sys/FileRecovery.h"
 
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <system_error>
-#include <vector>
 
 #include "platform/sys/Fs.h"
 
@@ -30,42 +27,6 @@ int RemoveStaleTempFiles(const std::string& dir, int minAgeSeconds) {
     if (::unlink(p.c_str()) == 0) ++removed;
   }
   return removed;
-}
-
-namespace {
-
-// The process number in "<prefix>-<pid>" or "<prefix>-<pid>-<anything>", or 0.
-long PidOf(const std::string& name, const std::string& prefix) {
-  if (name.size() <= prefix.size() + 1 || name.compare(0, prefix.size() + 1, prefix + "-") != 0) return 0;
-  const char* digits = name.c_str() + prefix.size() + 1;
-  char* end = nullptr;
-  const long pid = std::strtol(digits, &end, 10);
-  if (end == digits || (*end != '\0' && *end != '-') || pid <= 0) return 0;
-  return pid;
-}
-
-bool Alive(long pid) { return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM; }
-
-}  // namespace
-
-std::string MakeScratchFolder(const std::string& prefix) {
-  std::error_code ec;
-  const fs::path base = fs::temp_directory_path(ec);
-  if (ec) return "";
-  for (fs::directory_iterator it(base, ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string name = it->path().filename().string();
-    const long pid = PidOf(name, prefix);
-    std::error_code dirEc;
-    if (pid == 0 || !it->is_directory(dirEc) || it->is_symlink(dirEc)) continue;
-    struct stat st;
-    if (::lstat(it->path().c_str(), &st) != 0 || st.st_uid != ::getuid()) continue;  // only our own
-    if (!Alive(pid)) fs::remove_all(it->path(), dirEc);
-  }
-  std::string tmpl = (base / (prefix + "-" + std::to_string(::getpid()) + "-XXXXXX")).string();
-  std::vector<char> buf(tmpl.begin(), tmpl.end());
-  buf.push_back('\0');
-  if (!::mkdtemp(buf.data())) return "";
-  return std::string(buf.data());
 }
 
 std::string KeepDamagedFile(const std::string& path) {

@@ -1,6 +1,6 @@
 #pragma once
 // Recovering from what went wrong before: the temporary files of saves a killed run never
-// finished, the scratch folders of runs no longer alive, and files that could not be read.
+// finished, and files that could not be read.
 #include <string>
 
 namespace plat {
@@ -8,11 +8,6 @@ namespace plat {
 // Removes the regular files named "*.tmp" in `dir` (not below it) last changed more than
 // `minAgeSeconds` ago: a save in progress elsewhere is younger. The number removed.
 int RemoveStaleTempFiles(const std::string& dir, int minAgeSeconds = 60);
-
-// A fresh private folder "<system temporary folder>/<prefix>-<pid>-XXXXXX" (TMPDIR honoured,
-// mode 0700). First removes the folders "<prefix>-<pid>-*" (or "<prefix>-<pid>") left there
-// by processes that no longer run. "" when no folder could be made.
-std::string MakeScratchFolder(const std::string& prefix);
 
 // Moves a file the game could not read out of the way, to "<path>.damaged" (or
 // "<path>.damaged2", "<path>.damaged3", ... when that is taken: an earlier copy is never

@@ -12,20 +12,6 @@ class TStage2StartingDemo final : public TStartingDemo {
   explicit TStage2StartingDemo(TOBJList& World) : TStartingDemo(World, "TStage2StartingDemo", 2115, true, false) {}
 };
 
-// The sea at dawn, the sea floor and the dawn clouds.
-class TSea final : public TQuiet {
- public:
-  TSea(TOBJList& World, int32_t, float) : TQuiet(World, "TSea", ObjKind::Background) {}
-};
-class TUnderSea final : public TQuiet {
- public:
-  explicit TUnderSea(TOBJList& World) : TQuiet(World, "TUnderSea", ObjKind::Background) {}
-};
-class TDawncloud final : public TQuiet {
- public:
-  explicit TDawncloud(TOBJList& World) : TQuiet(World, "TDawncloud", ObjKind::Background) {}
-};
-
 // Stage 2's two bosses.
 class TStage2Boss1 final : public TVanishing {
  public:
@@ -39,8 +25,5 @@ class TStage2Boss2 final : public TVanishing {
 }  // namespace standin
 
 VL_REGISTER_STAND_IN_AS("TStage2StartingDemo", standin::TStage2StartingDemo);
-VL_REGISTER_STAND_IN_AS("TSea", standin::TSea, int32_t, float);
-VL_REGISTER_STAND_IN_AS("TUnderSea", standin::TUnderSea);
-VL_REGISTER_STAND_IN_AS("TDawncloud", standin::TDawncloud);
 VL_REGISTER_STAND_IN_AS("TStage2Boss1", standin::TStage2Boss1, int32_t, int32_t);
 VL_REGISTER_STAND_IN_AS("TStage2Boss2", standin::TStage2Boss2, int32_t, int32_t);

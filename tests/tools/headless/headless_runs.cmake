@@ -3,7 +3,7 @@
 #   MODE=input   ARGS with and without --input INPUT: same line on a second run, and a
 #                different one without the keys (they reach the world).
 #   MODE=replay  ARGS and PLAYER with --record, then the file alone played back by
-#                --replay (stage, ship and length from the file): same line.
+#                --replay (the game from the file, the end from its check file): same line.
 # EXE is the runner; WORK a scratch folder.
 separate_arguments(args UNIX_COMMAND "${ARGS}")
 set(line_re "^frame=[0-9]+ state=-?[0-9]+ stage=-?[0-9]+ score=-?[0-9]+ shield=-?[0-9]+ mothership=-?[0-9]+ missiles=-?[0-9]+ time=-?[0-9]+ objects=-?[0-9]+ hash=[0-9A-F]+\n$")
