@@ -84,6 +84,10 @@ const std::vector<Option>& Options() {
          a.ship = v == "rifle" ? 0 : v == "blade" ? 1 : -1;
          return a.ship >= 0;
        }},
+      {"--opening", nullptr,
+       "play the episode's opening scene of a game started with --stage or --replay (by default it jumps at once "
+       "to its end, as a restart of the stage does, and episode 2's sprite demo is left out)",
+       [](const std::string&, Args& a) { return a.opening = true; }},
       {"--practice", nullptr, "the game started with --stage (or played back) is a practice game",
        [](const std::string&, Args& a) { return a.practice = true; }},
       {"--invincible", nullptr, "endless ship shield and mothership (the debug switches; for long bot runs)",
@@ -116,6 +120,7 @@ std::string Conflicts(const Args& a) {
   if (replay && (a.stage >= 0 || a.ship >= 0)) return "--replay takes the stage and the ship from its file";
   if ((a.difficulty >= 0 || a.ship >= 0 || a.practice) && a.stage < 0 && !replay)
     return "--difficulty, --ship and --practice need --stage";
+  if (a.opening && a.stage < 0 && !replay) return "--opening needs --stage or --replay";
   if (!a.recordFile.empty() && a.stage < 0) return "--record needs --stage (a replay holds one stage of a game)";
   if (!a.screenshotAt.empty() && !a.gl) return "--screenshot-at needs --gl (the null device has no picture)";
   if (!a.screenshotAt.empty() && a.noDraw) return "--screenshot-at needs drawn frames; drop --no-draw";

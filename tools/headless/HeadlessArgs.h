@@ -22,6 +22,7 @@ struct Args {
   int difficulty = -1;                // -1: the world's default
   int ship = -1;                      // 0 rifle, 1 blade, -1 the world's default
   bool practice = false;
+  bool opening = false;  // play the episode opening instead of skipping it
   bool invincible = false;  // the debug switches: endless ship shield and mothership
   bool noDraw = false;      // run the updates without drawing frames
   int64_t drawFrom = 0;     // draw frames only from this update on

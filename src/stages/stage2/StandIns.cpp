@@ -1,16 +1,10 @@
 // Stand-ins of stage 2's classes not written yet, registered under the names of the real
 // classes (see world/StandInBases.h).
 #include "objects/ObjectFactory.h"
-#include "stages/OpeningDemoStandIn.h"
+#include "world/StandInBases.h"
 #include "world/World.h"
 
 namespace standin {
-
-// Stage 2's opening demo (its music starts with the stage's demo manager).
-class TStage2StartingDemo final : public TStartingDemo {
- public:
-  explicit TStage2StartingDemo(TOBJList& World) : TStartingDemo(World, "TStage2StartingDemo", 2115, true, false) {}
-};
 
 // The sea at dawn, the sea floor and the dawn clouds.
 class TSea final : public TQuiet {
@@ -38,7 +32,6 @@ class TStage2Boss2 final : public TVanishing {
 
 }  // namespace standin
 
-VL_REGISTER_STAND_IN_AS("TStage2StartingDemo", standin::TStage2StartingDemo);
 VL_REGISTER_STAND_IN_AS("TSea", standin::TSea, int32_t, float);
 VL_REGISTER_STAND_IN_AS("TUnderSea", standin::TUnderSea);
 VL_REGISTER_STAND_IN_AS("TDawncloud", standin::TDawncloud);
