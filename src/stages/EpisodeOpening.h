@@ -22,8 +22,6 @@ class TEpisodeOpening : public TOBJ {
   void Move() override;
   // What a new press of the shot button does while the opening runs as a demo.
   virtual void Skip() = 0;
-  // Straight to the end point: the next update runs it. A restart makes its opening this way.
-  void JumpToEnd() { FrameCount = EndAt; }
   // The end point has run: the ready countdown has been asked for.
   bool Ended() const { return ended_; }
 
@@ -42,6 +40,8 @@ class TEpisodeOpening : public TOBJ {
   // The shared part of the end point: the retry position, scroll speed 5 following the boost
   // again, the ship in the centre and the ready countdown.
   void EndPoint(int32_t ScrollStart);
+  // Straight to the end point: the next update runs it (a restart makes its opening this way).
+  void JumpToEnd() { FrameCount = EndAt; }
   // Made by a restart, while the ready countdown is the state.
   bool MadeWhileReady() const { return madeWhileReady_; }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <vector>
 
 #include "flow/FlowFixture.h"
 #include "player/ShipBase.h"
@@ -41,6 +42,7 @@ struct PlayState {
   int32_t shield, mothership, missiles, score;
   float shipX, shipY;
   int32_t boost, countdowns;
+  std::vector<int32_t> shipAngles;  // the ship's pose, joint by joint
   bool operator==(const PlayState&) const = default;
 };
 void PrintTo(const PlayState& s, std::ostream* os) {
@@ -48,15 +50,18 @@ void PrintTo(const PlayState& s, std::ostream* os) {
       << s.scrollPos << "/" << s.scrollStart << "/" << s.scrollSpeed << (s.autoScroll ? " auto" : " fixed")
       << (s.demoRunning ? " demo" : "") << " seed " << s.seed << " shields " << s.shield << "/" << s.mothership
       << " missiles " << s.missiles << " score " << s.score << " ship " << s.shipX << "," << s.shipY << " boost "
-      << s.boost << " countdowns " << s.countdowns;
+      << s.boost << " countdowns " << s.countdowns << " pose";
+  for (int32_t a : s.shipAngles) *os << " " << a;
 }
 
 PlayState Snapshot(TOBJList& w) {
   const auto* ship = dynamic_cast<const TShipBase*>(w.PlayerObject());
+  std::vector<int32_t> angles;
+  for (int32_t j = 0; ship && j < ship->JointCount; ++j) angles.push_back(ship->JointAngle(j));
   return {w.State,         w.Frame,       w.TimeLeft,      w.ScrollPos,   w.ScrollStart,
           w.ScrollSpeed,   w.AutoScroll,  w.DemoRunning,   w.RandomSeed,  w.PlayerShield,
           w.MothershipShield, w.MissileStock, w.GameScore, ship ? ship->BodyX() : -1.0f,
-          ship ? ship->BodyY() : -1.0f,   w.Services.Ship->BoostState(), CountLive(w, "TReady")};
+          ship ? ship->BodyY() : -1.0f,   w.Services.Ship->BoostState(), CountLive(w, "TReady"), angles};
 }
 
 enum class Way { Played, SkippedAtFirst, SkippedAtLast };
@@ -83,6 +88,7 @@ Outcome RunOpening(uint8_t stage, Way way) {
   }
   f.Keys.Set(Key::Z, false);
   out.atCountdown = Snapshot(f.W());
+  out.atCountdown.shipAngles.clear();  // the ship's pose settles during the countdown
   f.Run(300);  // the countdown and two seconds of play
   out.inPlay = Snapshot(f.W());
   return out;

@@ -85,8 +85,8 @@ const std::vector<Option>& Options() {
          return a.ship >= 0;
        }},
       {"--opening", nullptr,
-       "play the episode's opening scene of a game started with --stage or --replay (by default it jumps at once "
-       "to its end, as a restart of the stage does, and episode 2's sprite demo is left out)",
+       "play the episode's opening scene of a game started with --stage or --replay (by default it is skipped at "
+       "once, as the shot button skips it; so is episode 2's sprite demo)",
        [](const std::string&, Args& a) { return a.opening = true; }},
       {"--practice", nullptr, "the game started with --stage (or played back) is a practice game",
        [](const std::string&, Args& a) { return a.practice = true; }},

@@ -66,7 +66,7 @@ void SkipOpenings(TOBJList& world) {
     if (o->Dead) continue;
     if (auto* demo = dynamic_cast<TDemoManager*>(o); demo && demo->DemoKind == 0) demo->Kill();
     if (auto* opening = dynamic_cast<TEpisodeOpening*>(o); opening && !opening->Ended() && opening->FrameCount < opening->EndAt)
-      opening->JumpToEnd();
+      opening->Skip();
   }
 }
 
