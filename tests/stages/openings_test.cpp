@@ -182,4 +182,30 @@ TEST(Demos, LeaveTheDemoFlagClearedAndRecordNothing) {
   }
 }
 
+// The demos that end by leaving the stage (the ending's sprite demo to the title, the submarine
+// scene to the next episode) leave the demo flag down too.
+TEST(Demos, ThoseThatLeaveTheStageLeaveTheDemoFlagDown) {
+  {
+    FlowWorld f;
+    f.W().StageIndex = kStageEnding;
+    SpawnObject(f.W(), "TDemoManager", {1});
+    ASSERT_TRUE(f.W().DemoRunning);
+    f.Keys.Set(Key::Z, true);  // held: the sprite demo ends
+    f.W().Update();
+    EXPECT_EQ(f.W().PendingLoadAction, kLoadTitle);
+    EXPECT_FALSE(f.W().DemoRunning);
+  }
+  {
+    FlowWorld f;
+    f.W().Difficulty = 1;
+    f.EnterStage(1);
+    f.W().StageCleared = true;
+    f.W().State = TPlayState::Finished;
+    f.W().Services.Flow->StageEnd(f.W());
+    ASSERT_TRUE(f.W().DemoRunning);
+    EXPECT_TRUE(f.RunUntil([&] { return f.W().StageIndex == 2; }, 600));
+    EXPECT_FALSE(f.W().DemoRunning);
+  }
+}
+
 }  // namespace
