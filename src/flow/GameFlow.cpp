@@ -344,6 +344,7 @@ void BeginLoad(TOBJList& world, uint8_t stage, uint8_t action) {
 
 void ClearAndLoad(TOBJList& world, uint8_t stage, uint8_t action) {
   world.KillAll();
+  world.DemoRunning = false;  // whatever demo ran has gone with the rest
   BeginLoad(world, stage, action);
 }
 

@@ -225,7 +225,8 @@ void TOBJList::UpdateScrollSpeed() {
 }
 
 void TOBJList::RunTimer() {
-  if (TimeLeft > 0 && !Frozen && !StageCleared && (!Settings.InfiniteTime || ReplayPlaying)) {
+  // The clock stands while a demo or the tutorial runs.
+  if (TimeLeft > 0 && !Frozen && !StageCleared && !DemoRunning && (!Settings.InfiniteTime || ReplayPlaying)) {
     TimeLeft -= 17;
     if (TimeLeft > 10000)
       WarningBase = Frame;

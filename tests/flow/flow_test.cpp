@@ -142,7 +142,9 @@ TEST(Loading, TheStageLoadsOnTheTenthUpdateAndItsDemoLeadsToTheCountdown) {
   EXPECT_EQ(f.W().PlayerObject()->X, 320);
   EXPECT_EQ(CountLive(f.W(), "TStage1StartingDemo"), 1);
   EXPECT_EQ(f.W().PlayerShieldMax, 6000);
-  f.Run(1);  // the demo ends: retry reset and the countdown
+  f.Run(430);
+  EXPECT_EQ(f.W().State, TPlayState::Playing) << "the opening plays";
+  f.Run(1);  // its end point: retry reset and the countdown
   EXPECT_EQ(f.W().State, TPlayState::Ready);
   EXPECT_EQ(CountLive(f.W(), "TReady"), 1);
   EXPECT_FALSE(f.W().DemoRunning);
@@ -179,7 +181,7 @@ TEST(Loading, TheTitleLoadsThroughTheOpeningMovieAndStartsASequenceGame) {
   EXPECT_FALSE(f.W().Practice);
   EXPECT_TRUE(f.StartSequenceFromTitle(true));
   EXPECT_EQ(f.W().Difficulty, 1);
-  EXPECT_TRUE(f.RunUntil([&] { return f.W().State == TPlayState::Playing && !f.W().DemoRunning; }, 600));
+  EXPECT_TRUE(f.RunUntil([&] { return f.W().State == TPlayState::Playing && !f.W().DemoRunning; }, 800));
   ASSERT_NE(f.W().PlayerObject(), nullptr);
   EXPECT_TRUE(IsClass(*f.W().PlayerObject(), "TJiki2"));
 }
@@ -306,7 +308,7 @@ TEST(Loss, ASequenceGameLostOnEpisodeOneEndsAtTheTitle) {
   FlowWorld f(true);
   ASSERT_TRUE(f.RunUntil([&] { return CountLive(f.W(), "TTitle2") == 1; }, 100));
   ASSERT_TRUE(f.StartSequenceFromTitle(false));
-  ASSERT_TRUE(f.RunUntil([&] { return f.W().State == TPlayState::Playing && !f.W().DemoRunning; }, 600));
+  ASSERT_TRUE(f.RunUntil([&] { return f.W().State == TPlayState::Playing && !f.W().DemoRunning; }, 800));
   f.Run(60);
   EXPECT_EQ(f.W().State, TPlayState::Playing);
   f.W().PlayerDown = true;

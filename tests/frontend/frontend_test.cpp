@@ -277,7 +277,7 @@ TEST(SpriteDemo, EndsOnceAndLeavesNoDemoFlagNorRecording) {
   demo->Kill();  // what the script's "Kill" does, and a held shot in the same update
   demo->Kill();
   EXPECT_EQ(CountLive(f.W(), "TStage2StartingDemo"), 1);
-  ASSERT_TRUE(f.RunUntil([&] { return f.W().State == TPlayState::Ready; }, 60));
+  ASSERT_TRUE(f.RunUntil([&] { return f.W().State == TPlayState::Ready; }, 200));  // the opening plays through
   EXPECT_FALSE(f.W().DemoRunning);
   EXPECT_EQ(f.W().Frame, 0) << "the countdown starts the stage's recording from its first update";
 }

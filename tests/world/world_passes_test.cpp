@@ -405,6 +405,12 @@ TEST(WorldPlaying, TimerWarningAndClamp) {
   f.W().TimeLeft = 5000;
   f.W().Update();
   EXPECT_EQ(f.W().TimeLeft, 5000) << "the infinite-time switch stops the clock";
+  f.W().Settings.InfiniteTime = false;
+  f.W().DemoRunning = true;  // a stage demo or the tutorial
+  const size_t beeps = sound->BeepFrames.size();
+  for (int i = 0; i < 120; ++i) f.W().Update();
+  EXPECT_EQ(f.W().TimeLeft, 5000) << "the clock stands while a demo runs";
+  EXPECT_EQ(sound->BeepFrames.size(), beeps);
 }
 
 TEST(WorldPlaying, PauseInputRequestsThePauseOncePerPress) {

@@ -93,6 +93,10 @@ const std::vector<Option>& Options() {
          a.boost = v == "alternate" ? 0 : v == "momentary" ? 1 : -1;
          return a.boost >= 0;
        }},
+      {"--opening", nullptr,
+       "play the episode's opening scene of a game started with --stage or --replay (by default it is skipped at "
+       "once, as the shot button skips it; so is episode 2's sprite demo)",
+       [](const std::string&, Args& a) { return a.opening = true; }},
       {"--practice", nullptr, "the game started with --stage is a practice game (difficulty 0..2)",
        [](const std::string&, Args& a) { return a.practice = true; }},
       {"--invincible", nullptr, "endless ship shield and mothership (the debug switches; for long bot runs)",
@@ -135,6 +139,7 @@ std::string Conflicts(const Args& a) {
       return "a Sequence game starts at stage 0: record a later stage with --practice or --difficulty 3";
     if (a.invincible) return "--invincible games are never saved as replays (the game keeps no replay of them)";
   }
+  if (a.opening && a.stage < 0 && !replay) return "--opening needs --stage or --replay";
   if (!a.screenshotAt.empty() && !a.gl) return "--screenshot-at needs --gl (the null device has no picture)";
   if (!a.screenshotAt.empty() && a.noDraw) return "--screenshot-at needs drawn frames; drop --no-draw";
   if (a.drawFrom > 0 && a.noDraw) return "--draw-from and --no-draw cannot go together";

@@ -23,6 +23,7 @@ struct Args {
   int ship = -1;                      // 0 rifle, 1 blade, -1 the world's default
   int boost = -1;                     // 0 alternate, 1 momentary, -1 the world's default
   bool practice = false;
+  bool opening = false;  // play the episode opening instead of skipping it
   bool invincible = false;  // the debug switches: endless ship shield and mothership
   bool noDraw = false;      // run the updates without drawing frames
   int64_t drawFrom = 0;     // draw frames only from this update on

@@ -2,6 +2,8 @@
 
 #include "gfx/WindowDevice.h"
 #include "flow/GameFlow.h"
+#include "frontend/DemoManager.h"
+#include "stages/EpisodeOpening.h"
 #include "app/GameWorldShell.h"
 #include "input/ScriptedInput.h"
 #include "platform/sys/Fs.h"
@@ -56,6 +58,16 @@ void StartStage(TOBJList& world, int difficulty, int stage, bool shipVariant, bo
   gameflow::SetDifficultyValues(world);  // a game's start values, also on a later episode
   world.KillAll();
   world.Services.Flow->BeginLoading(world, static_cast<uint8_t>(stage), gameflow::kLoadStartStage);
+}
+
+void SkipOpenings(TOBJList& world) {
+  for (int32_t i = 0; i < world.Count(); ++i) {  // a skipped sprite demo adds the opening after it
+    TOBJ* o = world.Item(i);
+    if (o->Dead) continue;
+    if (auto* demo = dynamic_cast<TDemoManager*>(o); demo && demo->DemoKind == 0) demo->Kill();
+    if (auto* opening = dynamic_cast<TEpisodeOpening*>(o); opening && !opening->Ended() && opening->FrameCount < opening->EndAt)
+      opening->Skip();
+  }
 }
 
 }  // namespace headless

@@ -62,4 +62,10 @@ class HeadlessGame {
 // A negative difficulty keeps the world's.
 void StartStage(TOBJList& world, int difficulty, int stage, bool shipVariant, bool practice);
 
+// Skips episode 2's sprite demo and the episode opening under way the way the shot button
+// does (a skipped opening leaves play as a played-through one would), so that a directly
+// started game goes to its countdown at once. Called before every pass; does nothing once the
+// opening has been skipped or has ended.
+void SkipOpenings(TOBJList& world);
+
 }  // namespace headless

@@ -1,16 +1,10 @@
 // Stand-ins of stage 2's classes not written yet, registered under the names of the real
 // classes (see world/StandInBases.h).
 #include "objects/ObjectFactory.h"
-#include "stages/OpeningDemoStandIn.h"
+#include "world/StandInBases.h"
 #include "world/World.h"
 
 namespace standin {
-
-// Stage 2's opening demo (its music starts with the stage's demo manager).
-class TStage2StartingDemo final : public TStartingDemo {
- public:
-  explicit TStage2StartingDemo(TOBJList& World) : TStartingDemo(World, "TStage2StartingDemo", 2115, true, false) {}
-};
 
 // Stage 2's two bosses.
 class TStage2Boss1 final : public TVanishing {
@@ -24,6 +18,5 @@ class TStage2Boss2 final : public TVanishing {
 
 }  // namespace standin
 
-VL_REGISTER_STAND_IN_AS("TStage2StartingDemo", standin::TStage2StartingDemo);
 VL_REGISTER_STAND_IN_AS("TStage2Boss1", standin::TStage2Boss1, int32_t, int32_t);
 VL_REGISTER_STAND_IN_AS("TStage2Boss2", standin::TStage2Boss2, int32_t, int32_t);

@@ -1,16 +1,10 @@
 // Stand-ins of stage 3's classes not written yet, registered under the names of the real
 // classes (see world/StandInBases.h).
 #include "objects/ObjectFactory.h"
-#include "stages/OpeningDemoStandIn.h"
+#include "world/StandInBases.h"
 #include "world/World.h"
 
 namespace standin {
-
-// Stage 3's opening demo.
-class TStage3StartingDemo final : public TStartingDemo {
- public:
-  explicit TStage3StartingDemo(TOBJList& World) : TStartingDemo(World, "TStage3StartingDemo", 2600, true) {}
-};
 
 // Stage 3's boss.
 class TStage3Boss final : public TVanishing {
@@ -20,5 +14,4 @@ class TStage3Boss final : public TVanishing {
 
 }  // namespace standin
 
-VL_REGISTER_STAND_IN_AS("TStage3StartingDemo", standin::TStage3StartingDemo);
 VL_REGISTER_STAND_IN_AS("TStage3Boss", standin::TStage3Boss, int32_t, int32_t);

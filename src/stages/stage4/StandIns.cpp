@@ -1,16 +1,10 @@
 // Stand-ins of stage 4's classes not written yet, registered under the names of the real
 // classes (see world/StandInBases.h).
 #include "objects/ObjectFactory.h"
-#include "stages/OpeningDemoStandIn.h"
+#include "world/StandInBases.h"
 #include "world/World.h"
 
 namespace standin {
-
-// Stage 4's opening (no demo: play starts from it).
-class TStage4StartingDemo final : public TStartingDemo {
- public:
-  explicit TStage4StartingDemo(TOBJList& World) : TStartingDemo(World, "TStage4StartingDemo", 520, false) {}
-};
 
 // Stage 4's guard, its first boss and the generator of its second.
 class TStage4Guard final : public TVanishing {
@@ -28,7 +22,6 @@ class TStage4Boss2Gene final : public TVanishing {
 
 }  // namespace standin
 
-VL_REGISTER_STAND_IN_AS("TStage4StartingDemo", standin::TStage4StartingDemo);
 VL_REGISTER_STAND_IN_AS("TStage4Guard", standin::TStage4Guard, int32_t, int32_t);
 VL_REGISTER_STAND_IN_AS("TStage4Boss1", standin::TStage4Boss1, int32_t, int32_t);
 VL_REGISTER_STAND_IN_AS("TStage4Boss2Gene", standin::TStage4Boss2Gene, int32_t, int32_t);

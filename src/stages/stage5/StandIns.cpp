@@ -1,16 +1,10 @@
 // Stand-ins of stage 5's classes not written yet, registered under the names of the real
 // classes (see world/StandInBases.h).
 #include "objects/ObjectFactory.h"
-#include "stages/OpeningDemoStandIn.h"
+#include "world/StandInBases.h"
 #include "world/World.h"
 
 namespace standin {
-
-// Stage 5's opening demo.
-class TStage5StartingDemo final : public TStartingDemo {
- public:
-  explicit TStage5StartingDemo(TOBJList& World) : TStartingDemo(World, "TStage5StartingDemo", 300, true) {}
-};
 
 // The sand storm (stage 5 and the title).
 class TSandStorm final : public TQuiet {
@@ -34,7 +28,6 @@ class TStage5Boss3 final : public TVanishing {
 
 }  // namespace standin
 
-VL_REGISTER_STAND_IN_AS("TStage5StartingDemo", standin::TStage5StartingDemo);
 VL_REGISTER_STAND_IN_AS("TSandStorm", standin::TSandStorm, int32_t, int32_t);
 VL_REGISTER_STAND_IN_AS("TStage5Boss1", standin::TStage5Boss1, int32_t, int32_t);
 VL_REGISTER_STAND_IN_AS("TStage5Boss2", standin::TStage5Boss2, int32_t, int32_t);
