@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "HeadlessArgs.h"
+#include "FrameProfile.h"
 #include "HeadlessGame.h"
 #include "Version.h"
 #include "ReplayFiles.h"
@@ -64,13 +65,15 @@ struct BossFight {
   int32_t peak = 0;
 };
 
-bool BossAlive(const TOBJList& world) {
+bool Alive(const TOBJList& world, ObjKind kind, const char* name) {
   for (int32_t i = 0; i < world.Count(); ++i) {
     const TOBJ* o = world.Item(i);
-    if (!o->Dead && o->Kind == ObjKind::Enemy && o->Name == "TBoss") return true;
+    if (!o->Dead && o->Kind == kind && o->Name == name) return true;
   }
   return false;
 }
+
+bool BossAlive(const TOBJList& world) { return Alive(world, ObjKind::Enemy, "TBoss"); }
 
 // Without --updates a replay runs until the time left reaches what the file recorded (the
 // timer runs down by one step each update while playing), or the replay's capacity is used up.
@@ -105,8 +108,10 @@ static int RunHeadless(int argc, char** argv) {
 
   headless::GameOptions options;
   options.gl = args.gl;
+  options.width = args.width;
+  options.height = args.height;
   // Checking a replay needs no pictures unless screenshots were asked for.
-  options.verifyOnly = args.noDraw || args.drawFrom > 0 || (!args.replayFile.empty() && args.screenshotAt.empty());
+  options.verifyOnly = args.noDraw || args.drawFrom > 0 || (!args.replayFile.empty() && args.screenshotAt.empty() && !args.profile);
   if (args.sound) options.sound = CreateGameSoundDevice(std::make_unique<plat::audio::SdlAudioOut>());
   if (!args.inputFile.empty()) {
     auto script = std::make_unique<TScriptedInput>();
@@ -153,6 +158,8 @@ static int RunHeadless(int argc, char** argv) {
   const auto target = static_cast<uint64_t>(args.updates);
   const bool untilReplayEnds = !args.replayFile.empty() && !args.updatesGiven;
   TOBJList& world = *game.World();
+  std::unique_ptr<headless::FrameProfile> profile;
+  if (args.profile) profile = std::make_unique<headless::FrameProfile>(game.App().Device().D3DDevice());
   // With sound the updates keep pace with the sound card: update n runs n/60 s after the start.
   const auto started = std::chrono::steady_clock::now();
   while (!form.Terminated() &&
@@ -173,7 +180,14 @@ static int RunHeadless(int argc, char** argv) {
     const bool fight = args.stats && BossAlive(world);
     const uint64_t before = form.UpdatesRun();
     const auto passStart = std::chrono::steady_clock::now();
+    const bool timed = profile && before >= static_cast<uint64_t>(args.drawFrom);
+    if (timed) profile->BeginPass();
     game.Pass();
+    if (timed) profile->EndPass(form.UpdatesRun() != before);
+    if (profile && form.UpdatesRun() != before && !world.SkipDraw) {
+      profile->Milestone("first frame");
+      if (world.StageIndex == kStageTitle && Alive(world, ObjKind::System, "TTitle2")) profile->Milestone("first title frame");
+    }
     peakObjects = std::max(peakObjects, world.Count());
     if (fight) {
       boss.seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - passStart).count();
@@ -205,6 +219,7 @@ static int RunHeadless(int argc, char** argv) {
                    boss.seconds > 0 ? static_cast<double>(boss.updates) / boss.seconds : 0.0,
                    boss.updates ? 1000.0 * boss.seconds / static_cast<double>(boss.updates) : 0.0, boss.peak);
   }
+  if (profile) std::fprintf(stderr, "frame profile: %s\n", profile->Report().c_str());
   std::printf("%s\n", app::FormatStateLine(summary).c_str());
   return code;
 }

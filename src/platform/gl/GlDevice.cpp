@@ -124,7 +124,7 @@ class GlDevice : public DeviceBase {
     if (!BindTarget()) return D3DERR_INVALIDCALL;
     if (stateDirty_) ApplyState();
     if (!program_) return D3DERR_INVALIDCALL;
-    glTextures_.UploadChanged(textures_);
+    tally_.uploadBytes += glTextures_.UploadChanged(textures_);
     vertexInput_.Draw(d);
     return D3D_OK;
   }
@@ -313,6 +313,10 @@ std::vector<uint32_t> ReadHeadlessWindow(Device& device, int* width, int* height
   auto* gl = dynamic_cast<GlDevice*>(&device);
   if (!gl) return {};
   return gl->ReadWindow(width, height);
+}
+
+void FinishDrawing(Device& device) {
+  if (dynamic_cast<GlDevice*>(&device)) glFinish();
 }
 
 }  // namespace plat::gfx
