@@ -99,4 +99,19 @@ bool DrawStage1BossDrones(const std::string& outPath);
 void PaintStage1BossBody(art::Canvas& canvas);
 void PaintStage1BossDrones(art::Canvas& canvas);
 
+// The 3D scenery (all 256 x 256): the sea surface (24-bit, drawn in multiply), the dawn sky
+// its sea bed mirrors (24-bit), the dawn clouds (32-bit); and the map's sheets: open sea,
+// detail and sky (24-bit), cloud, glow and beams (32-bit).
+bool DrawSea4(const std::string& outPath);
+bool DrawDawnSky(const std::string& outPath);
+bool DrawDawnCloud(const std::string& outPath);
+bool DrawMapSea(const std::string& outPath);
+bool DrawMapDetail(const std::string& outPath);
+bool DrawMapCloud(const std::string& outPath);
+bool DrawMapGlow(const std::string& outPath);
+bool DrawMapBeams(const std::string& outPath);
+bool DrawMapSky(const std::string& outPath);
+// The stage-3 missile's skin (128 x 128, 24-bit).
+bool DrawMissileTex(const std::string& outPath);
+
 }  // namespace vlart

@@ -33,6 +33,11 @@ int main(int argc, char** argv) {
       {"Machines.bmp", vlart::DrawMachines},
       {"demo_scene.bmp", vlart::DrawDemoScene},
       {"submarine.bmp", vlart::DrawSubmarine},
+      {"sea4.bmp", vlart::DrawSea4}, {"dawnsky1_2.bmp", vlart::DrawDawnSky}, {"Dawncloud.bmp", vlart::DrawDawnCloud},
+      {"mapsea.bmp", vlart::DrawMapSea},     {"mapdetail.bmp", vlart::DrawMapDetail},
+      {"mapcloud.bmp", vlart::DrawMapCloud}, {"mapglow.bmp", vlart::DrawMapGlow},
+      {"mapbeams.bmp", vlart::DrawMapBeams}, {"mapsky.bmp", vlart::DrawMapSky},
+      {"missiletex.bmp", vlart::DrawMissileTex},
       {"image4.bmp", vlart::DrawStage1BossBody}, {"image5.bmp", vlart::DrawStage1BossDrones},
       // Not a game texture: stage 1's cloud cells alone, for looking at.
       {"stage1-cloud-cells", vlart::DrawStage1CloudCells},

@@ -1,5 +1,6 @@
 #include "Formats.h"
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -171,6 +172,14 @@ std::string CheckSx(View b) {
   const size_t nv = U16(b, 16), ni = U16(b, 18);
   if (b.size() < 256 + nv * 40 + ni * 2) return "vertex or index data cut off";
   if (ni % 3) return "index count is not a multiple of 3";
+  if (ni == 0) return "no triangles";
+  for (size_t v = 0; v < nv; ++v)
+    for (size_t k = 0; k < 6; ++k) {  // position and normal
+      const uint32_t bits = U32(b, 256 + v * 40 + 4 * k);
+      float f;
+      std::memcpy(&f, &bits, 4);
+      if (!std::isfinite(f)) return "vertex " + std::to_string(v) + " has a position or normal that is not a number";
+    }
   for (size_t i = 0; i < ni; ++i)
     if (U16(b, 256 + nv * 40 + 2 * i) >= nv) return "index " + std::to_string(i) + " points past the vertices";
   return {};
@@ -253,12 +262,18 @@ std::string CheckMeshList(View b, const EntryLookup& lookup, int textureCount) {
   return {};
 }
 
-std::string CheckBillboardList(View b, int textureCount) {
+std::string CheckBillboardList(View b, const std::vector<std::pair<int, int>>& textureSizes) {
   for (const auto& [li, line] : DataLines(SplitLines(b))) {
     const auto f = CommaFields(line);
     VL_TRY(NeedInts(f, {1, 2, 3, 4, 5, 6}, li));
-    const long long tex = *ParseInt(f[5]);
-    if (tex < 0 || tex >= textureCount) return LineErr(li, "texture index outside the texture list");
+    const long long x = *ParseInt(f[1]), y = *ParseInt(f[2]), w = *ParseInt(f[3]), h = *ParseInt(f[4]);
+    const long long tex = *ParseInt(f[5]), mode = *ParseInt(f[6]);
+    if (tex < 0 || tex >= static_cast<long long>(textureSizes.size()))
+      return LineErr(li, "texture index outside the texture list");
+    const auto [tw, th] = textureSizes[static_cast<size_t>(tex)];
+    if (x < 0 || y < 0 || w <= 0 || h <= 0 || x + w > tw || y + h > th)
+      return LineErr(li, "picture rectangle outside its " + std::to_string(tw) + "x" + std::to_string(th) + " texture");
+    if (mode < 0 || mode > 5) return LineErr(li, "render mode outside 0..5");
   }
   return {};
 }
@@ -278,7 +293,29 @@ std::string CheckEffectList(View b, int textureCount) {
   return {};
 }
 
-std::string CheckStageMap(View b) {
+MapCatalogue ReadMapCatalogue(const EntryLookup& lookup) {
+  MapCatalogue c;
+  auto rows = [&](const char* list) {
+    auto bytes = lookup(list);
+    return bytes ? static_cast<int>(DataLines(SplitLines(*bytes)).size()) : 0;
+  };
+  c.meshes = rows("meshlist.txt");
+  c.billboards = rows("billboardlist.txt");
+  c.pieces = rows("effectlist.txt");
+  if (auto list = lookup("texturelist.txt")) {
+    for (const auto& [li, line] : DataLines(SplitLines(*list))) {
+      const std::string name = Trim(line);
+      if (name.empty()) continue;
+      plat::image::BmpHeader h{};
+      auto bmp = lookup(name);
+      if (!bmp || !plat::image::ReadBmpHeader(*bmp, h, nullptr)) h.width = h.height = 0;
+      c.textures.emplace_back(h.width, h.height);
+    }
+  }
+  return c;
+}
+
+std::string CheckStageMap(View b, const MapCatalogue* lists) {
   LineReader r(SplitLines(b));
   long long n = 0;
   double x = 0;
@@ -288,13 +325,27 @@ std::string CheckStageMap(View b) {
   long long m = 0;
   VL_TRY(r.Int(m, "the material count"));
   if (m < 0) return "negative material count";
+  if (lists && m > lists->meshes)
+    return LineErr(r.Index() - 1, std::to_string(m) + " material records for " + std::to_string(lists->meshes) +
+                                      " mesh types");
   for (long long i = 0; i < m * 7; ++i) VL_TRY(r.Float(x, "a material value"));
   long long elements = 0;
   VL_TRY(r.Int(elements, "the element count"));
   if (elements < 0) return "negative element count";
   for (long long e = 0; e < elements; ++e) {
     long long v = 0;
-    for (int k = 0; k < 5; ++k) VL_TRY(r.Int(v, "an element's type, times or flag"));
+    VL_TRY(r.Int(v, "an element's type"));
+    if (lists) {
+      // Types 0..255 are mesh types, 256..511 billboard types, 512 and up set pieces.
+      const bool known = v >= 0 && (v < 256 ? v < lists->meshes : v < 512 ? v - 256 < lists->billboards
+                                                                          : v - 512 < lists->pieces);
+      if (!known)
+        return LineErr(r.Index() - 1, "element " + std::to_string(e) + " has type " + std::to_string(v) +
+                                          ", which no list holds (" + std::to_string(lists->meshes) + " meshes, " +
+                                          std::to_string(lists->billboards) + " billboards, " +
+                                          std::to_string(lists->pieces) + " set pieces)");
+    }
+    for (int k = 0; k < 4; ++k) VL_TRY(r.Int(v, "an element's times or flag"));
     for (int k = 0; k < 3; ++k) VL_TRY(r.Float(x, "an element position"));
     for (int k = 0; k < 3; ++k) VL_TRY(r.Int(v, "an element angle"));
     for (int k = 0; k < 3; ++k) VL_TRY(r.Float(x, "an element scale"));
@@ -306,10 +357,13 @@ std::string CheckStageMap(View b) {
   long long keys = 0;
   VL_TRY(r.Int(keys, "the camera key count"));
   if (keys < 1) return "no camera key";
+  double last = 0;
   for (long long k = 0; k < keys; ++k) {
     double t = 0;
     VL_TRY(r.Float(t, "a camera key time"));
     if (k == 0 && t > 1) return "the first camera key must be at time 1 or before";
+    if (k > 0 && t < last) return LineErr(r.Index() - 1, "camera key " + std::to_string(k) + " comes before the one above it");
+    last = t;
     for (int i = 0; i < 3; ++i) VL_TRY(r.Float(x, "a camera position"));
     long long a = 0;
     for (int i = 0; i < 3; ++i) VL_TRY(r.Int(a, "a camera angle"));

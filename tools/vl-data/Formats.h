@@ -27,9 +27,18 @@ std::string CheckScript(View b, bool stageScript);
 std::string CheckWaveTable(View b);
 std::string CheckNameList(View b, const EntryLookup& lookup, int* countOut);
 std::string CheckMeshList(View b, const EntryLookup& lookup, int textureCount);
-std::string CheckBillboardList(View b, int textureCount);
+// Billboards: texture index, picture rectangle inside that texture (width, height by index).
+std::string CheckBillboardList(View b, const std::vector<std::pair<int, int>>& textureSizes);
 std::string CheckEffectList(View b, int textureCount);
-std::string CheckStageMap(View b);
+// What the map archive's lists hold: how many mesh, billboard and set-piece types a stage map
+// may place, and the size of each listed texture (0 x 0 when it cannot be read).
+struct MapCatalogue {
+  int meshes = 0, billboards = 0, pieces = 0;
+  std::vector<std::pair<int, int>> textures;
+};
+MapCatalogue ReadMapCatalogue(const EntryLookup& lookup);
+// A stage map; with the catalogue, its element types and material records are checked too.
+std::string CheckStageMap(View b, const MapCatalogue* lists = nullptr);
 std::string CheckPaths(View b);
 std::string CheckWav(View b);
 std::string CheckAo(View b);

@@ -134,14 +134,13 @@ class Checker {
   explicit Checker(const std::vector<ManifestEntry>& m) : manifest_(m) {}
 
   int Run(bool report) {
-    // The map texture list first: the other map lists index into it.
-    int textures = 0;
+    // The map lists first: the other lists index the texture list, and stage maps place the
+    // types the lists hold.
     for (const auto& e : manifest_)
       if (e.Kind() == "texturelist") {
-        auto b = data_.Entry(e.archive, e.entry, nullptr);
-        if (b) CheckNameList(*b, Lookup(e.archive), &textures);
+        mapArchive_ = e.archive;
+        catalogue_ = ReadMapCatalogue(Lookup(e.archive));
       }
-    textures_ = textures;
     for (const auto& e : manifest_) {
       const std::string err = CheckOne(e);
       if (!err.empty()) {
@@ -230,10 +229,11 @@ class Checker {
     if (kind == "script") return CheckScript(b, param == "stage");
     if (kind == "wave") return CheckWaveTable(b);
     if (kind == "names" || kind == "texturelist") return CheckNameList(b, Lookup(e.archive), nullptr);
-    if (kind == "meshlist") return CheckMeshList(b, Lookup(e.archive), textures_);
-    if (kind == "billboardlist") return CheckBillboardList(b, textures_);
-    if (kind == "effectlist") return CheckEffectList(b, textures_);
-    if (kind == "stg") return CheckStageMap(b);
+    const int textures = static_cast<int>(catalogue_.textures.size());
+    if (kind == "meshlist") return CheckMeshList(b, Lookup(e.archive), textures);
+    if (kind == "billboardlist") return CheckBillboardList(b, catalogue_.textures);
+    if (kind == "effectlist") return CheckEffectList(b, textures);
+    if (kind == "stg") return CheckStageMap(b, e.archive == mapArchive_ ? &catalogue_ : nullptr);
     if (kind == "wav") return CheckWav(b);
     if (kind == "ao") return CheckAo(b);
     if (kind == "paths") {
@@ -273,7 +273,8 @@ class Checker {
   DataFolder data_;
   std::map<std::string, int> figureParts_;
   int nextRow_ = 0;
-  int textures_ = 0;
+  MapCatalogue catalogue_;
+  std::string mapArchive_;
   int failures_ = 0;
   bool stage1Loaded_ = false;
   Bytes stage1_;

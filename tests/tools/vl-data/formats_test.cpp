@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -163,6 +164,81 @@ TEST(DataFormats, StageOneStream) {
   Bytes version = stream;
   version[0] = 1;
   EXPECT_NE(vldata::SplitStage1(version, parts), "");
+}
+
+// A mesh of `nv` vertices (positions from `pos`) and the given indices, laid out by hand.
+Bytes Sx(int nv, std::vector<uint16_t> idx, float pos = 0.5f) {
+  Bytes b(256, 0);
+  std::memcpy(b.data(), "Simplified_X00  ", 16);
+  b[16] = static_cast<uint8_t>(nv);
+  b[18] = static_cast<uint8_t>(idx.size());
+  for (int v = 0; v < nv; ++v) {
+    Bytes vert(40, 0);
+    for (int k = 0; k < 3; ++k) std::memcpy(vert.data() + 4 * k, &pos, 4);
+    b.insert(b.end(), vert.begin(), vert.end());
+  }
+  for (uint16_t i : idx) b.insert(b.end(), {static_cast<uint8_t>(i), static_cast<uint8_t>(i >> 8)});
+  return b;
+}
+
+TEST(DataFormats, Meshes) {
+  Bytes cut = Sx(3, {0, 1, 2});
+  cut.resize(cut.size() - 3);
+  Bytes signature = Sx(3, {0, 1, 2});
+  signature[15] = 'X';
+  const struct {
+    const char* name;
+    Bytes mesh;
+    bool ok;
+  } cases[] = {
+      {"one triangle", Sx(3, {0, 1, 2}), true},
+      {"index 65535 on 3 vertices", Sx(3, {0, 1, 65535}), false},
+      {"index equal to the vertex count", Sx(3, {0, 1, 3}), false},
+      {"indices cut off", cut, false},
+      {"partial triangle", Sx(3, {0, 1}), false},
+      {"no triangles", Sx(3, {}), false},
+      {"position not a number", Sx(3, {0, 1, 2}, std::nanf("")), false},
+      {"other signature", signature, false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(vldata::CheckSx(c.mesh).empty(), c.ok) << c.name;
+}
+
+TEST(DataFormats, StageMapsPlaceOnlyWhatTheListsHold) {
+  vldata::MapCatalogue lists;
+  lists.meshes = 2;
+  lists.billboards = 1;
+  lists.pieces = 40;
+  auto map = [](int materials, int type, const std::string& secondKey) {
+    std::string s = Join({"0", "90"});
+    for (int i = 0; i < 12; ++i) s += "1\r\n";
+    s += std::to_string(materials) + "\r\n";
+    for (int i = 0; i < 7 * materials; ++i) s += "1\r\n";
+    s += Join({"1", std::to_string(type), "0", "-1", "-1", "0", "0", "0", "0", "0", "0", "0", "1", "1", "1", "0"});
+    s += Join({"2", "0", "0", "0", "0", "0", "0", "0", "1", "0", secondKey, "0", "0", "0", "0", "0", "0", "1", "0"});
+    return T(s);
+  };
+  const struct {
+    const char* name;
+    Bytes map;
+    bool ok;
+  } cases[] = {
+      {"mesh type 1", map(2, 1, "100"), true},
+      {"billboard 256", map(0, 256, "100"), true},
+      {"set piece 551", map(0, 551, "100"), true},
+      {"mesh type 2 of 2", map(0, 2, "100"), false},
+      {"billboard 257 of 1", map(0, 257, "100"), false},
+      {"set piece 552", map(0, 552, "100"), false},
+      {"negative type", map(0, -1, "100"), false},
+      {"more materials than mesh types", map(3, 0, "100"), false},
+      {"keys out of time order", map(0, 0, "-5"), false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(vldata::CheckStageMap(c.map, &lists).empty(), c.ok) << c.name;
+  EXPECT_EQ(vldata::CheckStageMap(map(0, 300, "100")), "") << "without the lists only the layout counts";
+
+  const std::vector<std::pair<int, int>> textures = {{256, 256}};
+  EXPECT_EQ(vldata::CheckBillboardList(T(Join({"glow, 192, 192, 64, 64, 0, 1"})), textures), "");
+  EXPECT_NE(vldata::CheckBillboardList(T(Join({"glow, 224, 192, 64, 64, 0, 1"})), textures), "") << "past the edge";
+  EXPECT_NE(vldata::CheckBillboardList(T(Join({"glow, 0, 0, 64, 64, 1, 1"})), textures), "") << "no texture 1";
 }
 
 // Every skeleton the data build can make passes the check of its own format.
