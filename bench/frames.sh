@@ -24,6 +24,11 @@ stretches=(
   # "title-3d-scene|...": the title's 3D scene with the menu, once the scene engine draws it.
 )
 
+# Start-up: from the process start to the first frame (the loading screen) and the first title
+# frame, on the headless clock (no waiting between updates), and the peak resident memory.
+start=$({ /usr/bin/time -f "peak RSS %M KB, CPU %U s user %S s system" ./vesperlance-headless --gl --updates 30 --profile >/dev/null; } 2>&1 |
+        sed -n 's/.*| \(first frame.*\)$/\1/p; s/^peak RSS/peak RSS/p' | tr '\n' ' ')
+echo "start-up: ${start}| load $(cut -d' ' -f1 /proc/loadavg)"
 echo "frame benchmark on $(LIBGL_ALWAYS_SOFTWARE=1 ./vesperlance-headless --version 2>/dev/null || echo vesperlance-headless), $(nproc) cores, LP_NUM_THREADS=${LP_NUM_THREADS:-default}"
 for size in $sizes; do
   for s in "${stretches[@]}"; do

@@ -184,7 +184,7 @@ static int RunHeadless(int argc, char** argv) {
     if (timed) profile->BeginPass();
     game.Pass();
     if (timed) profile->EndPass(form.UpdatesRun() != before);
-    if (profile && form.UpdatesRun() != before && !world.SkipDraw) {
+    if (timed && form.UpdatesRun() != before && !world.SkipDraw) {
       profile->Milestone("first frame");
       if (world.StageIndex == kStageTitle && Alive(world, ObjKind::System, "TTitle2")) profile->Milestone("first title frame");
     }
