@@ -49,12 +49,25 @@ constexpr int32_t kBigWidth = 180;    // or width
 
 }  // namespace
 
+void TAimBot::TrackFrom(const std::vector<Threat>& Last, float Near, Threat& t) {
+  float nearest = Near * Near;
+  for (const Threat& p : Last) {
+    const float dx = t.X - p.X, dy = t.Y - p.Y, d = dx * dx + dy * dy;
+    if (d < nearest) {
+      nearest = d;
+      t.Vx = dx;
+      t.Vy = dy;
+    }
+  }
+}
+
 void TAimBot::Observe(const IFieldView& field) {
   shipX_ = field.ShipX();
   shipY_ = field.ShipY();
   haveTarget_ = false;
+  bigInSight_ = false;
   threats_.clear();
-  std::vector<Threat> bullets;
+  std::vector<Threat> bullets, enemies;
   int32_t best = 0;
   for (int32_t i = 0; i < field.ObjectCount(); ++i) {
     int32_t x = 0, y = 0;
@@ -62,15 +75,7 @@ void TAimBot::Observe(const IFieldView& field) {
       if (x < shipX_ - 40 || x > shipX_ + 200 || std::abs(y - shipY_) > 160) continue;
       // Its velocity from the nearest shot seen last update (an unknown shot flies left).
       Threat t{static_cast<float>(x), static_cast<float>(y), -6.0f, 0.0f, kBulletReach};
-      float nearest = 16.0f * 16.0f;
-      for (const Threat& p : lastBullets_) {
-        const float dx = t.X - p.X, dy = t.Y - p.Y, d = dx * dx + dy * dy;
-        if (d < nearest) {
-          nearest = d;
-          t.Vx = dx;
-          t.Vy = dy;
-        }
-      }
+      TrackFrom(lastBullets_, 16.0f, t);
       bullets.push_back(t);
       continue;
     }
@@ -78,22 +83,29 @@ void TAimBot::Observe(const IFieldView& field) {
     if (!field.EnemySeenAt(i, e)) continue;
     x = e.X;
     y = e.Y;
+    // Its velocity from the nearest enemy seen last update (a newcomer flies in from the right).
+    Threat seen{static_cast<float>(x), static_cast<float>(y), -12.0f, 0.0f, kEnemyReach};
+    TrackFrom(lastEnemies_, 24.0f, seen);
+    enemies.push_back(seen);
     if (x < shipX_ || x > 660 || y < 0 || y > 480) continue;
+    const bool big = e.HP >= kBigTarget || e.Right - e.Left >= kBigWidth;
+    if (big && x < 640) bigInSight_ = true;
     // An enemy closing in is in the way as well as a target (the blade ship goes to meet it).
-    if (!(melee_ && (e.HP >= kBigTarget || e.Right - e.Left >= kBigWidth)) && x < shipX_ + 200 && std::abs(y - shipY_) < 160)
-      threats_.push_back({static_cast<float>(x), static_cast<float>(y), -12.0f, 0.0f, kEnemyReach});
+    if (!(melee_ && big) && x < shipX_ + 200 && std::abs(y - shipY_) < 160) threats_.push_back(seen);
     const int32_t d = (x - shipX_) + std::abs(y - shipY_);
     if (!haveTarget_ || d < best) {
       best = d;
       targetX_ = x;
-      targetY_ = (e.Top + e.Bottom) / 2;
-      targetLeft_ = e.Left;
-      targetBig_ = e.HP >= kBigTarget || e.Right - e.Left >= kBigWidth;
+      // A big one is cut nearer its body than its outermost part.
+      targetY_ = melee_ && big ? y : (e.Top + e.Bottom) / 2;
+      targetLeft_ = melee_ && big ? (e.Left + 3 * x) / 4 : e.Left;
+      targetBig_ = big;
       haveTarget_ = true;
     }
   }
   threats_.insert(threats_.end(), bullets.begin(), bullets.end());
   lastBullets_ = std::move(bullets);
+  lastEnemies_ = std::move(enemies);
 }
 
 int32_t TAimBot::Risk(int32_t Dir) const {
@@ -130,7 +142,7 @@ void TAimBot::Apply(int64_t update, plat::input::ScriptedKeyboard& keyboard) {
   current_.AxisX = static_cast<int8_t>(shipX_ < wantX - 12 ? 1 : shipX_ > wantX + 12 ? -1 : 0);
   current_.AxisY = stickY;
   current_.Shot = (update & 1) == 0;  // pressed and released: every press is a new shot
-  current_.Missile = haveTarget_ && targetBig_ && update % 90 == 0;
+  current_.Missile = bigInSight_ && update % 90 == 0;
   current_.Boost = false;
   current_.Pause = false;
   ApplyRun(current_, keyboard);

@@ -24,8 +24,8 @@ class TBot final : public IInputDriver {
 
 // A player that looks: keeps the ship in the left part of the screen at the height of the
 // nearest enemy ahead, fires all the time and keeps its missiles for the big ones. It tracks the
-// enemy fire from one update to the next and, looking a few updates ahead, steps up or down
-// out of the way of shots that would reach it and of an enemy closing in (the blade ship's
+// enemy fire and the enemies from one update to the next and, looking a few updates ahead,
+// steps up or down out of the way of shots that would reach it and of an enemy closing in (the blade ship's
 // player instead closes in on its target to slash it). Steadier than the random player, it
 // lasts whole stages and beats the first stage's boss, for long recorded games. It knows only
 // what it has been shown of the field, so the same game gives the same presses.
@@ -45,11 +45,16 @@ class TAimBot final : public IInputDriver {
     float X, Y, Vx, Vy;
     int32_t Reach;  // how near counts as a hit, in pixels
   };
+  // Fills in t's velocity from the nearest of the positions seen last update (within Near
+  // pixels); an unknown one keeps the velocity it has.
+  static void TrackFrom(const std::vector<Threat>& Last, float Near, Threat& t);
   bool melee_;
   int32_t shipX_ = 160, shipY_ = 240, targetX_ = 640, targetY_ = 240, targetLeft_ = 640;
   bool targetBig_ = false;
   bool haveTarget_ = false;
+  bool bigInSight_ = false;  // a big enemy anywhere ahead (worth the missiles)
   std::vector<Threat> threats_;
   std::vector<Threat> lastBullets_;
+  std::vector<Threat> lastEnemies_;
   TInputRun current_;
 };

@@ -27,7 +27,7 @@ const RecordedGame& EpisodeGame() {
   return g;
 }
 const RecordedGame& SequenceGame() {
-  static const RecordedGame g = Record("--difficulty 1 --stage 0 --bot 1 --updates 3050");
+  static const RecordedGame g = Record("--difficulty 1 --stage 0 --bot 1 --updates 2950");
   return g;
 }
 

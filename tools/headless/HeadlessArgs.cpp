@@ -113,7 +113,7 @@ const std::vector<Option>& Options() {
        [](const std::string& v, Args& a) { return ParseCount(v, a.drawFrom); }},
       {"--clear-at", "N", "count the stage as cleared at update N (the result screen follows 180 updates later)",
        [](const std::string& v, Args& a) { return ParseCount(v, a.clearAt); }},
-      {"--stats", nullptr, "report the most objects alive at once, and stage 1's boss fight timed, on standard error",
+      {"--stats", nullptr, "report the most objects alive at once, stage 1's boss fight timed, and the mothership's course and the longest stretch without an enemy on screen, on standard error",
        [](const std::string&, Args& a) { return a.stats = true; }},
       {"--profile", nullptr,
        "time every drawn frame (waiting for the drawing to finish) and report the times, the device work and "

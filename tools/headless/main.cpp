@@ -11,6 +11,7 @@
 #include <memory>
 #include <thread>
 
+#include "BalanceWatch.h"
 #include "HeadlessArgs.h"
 #include "FrameProfile.h"
 #include "HeadlessGame.h"
@@ -154,6 +155,7 @@ static int RunHeadless(int argc, char** argv) {
   size_t nextShot = 0;
   int32_t peakObjects = 0;
   BossFight boss;
+  headless::BalanceWatch balance;
   bool clearDone = false;
   const auto target = static_cast<uint64_t>(args.updates);
   const bool untilReplayEnds = !args.replayFile.empty() && !args.updatesGiven;
@@ -189,6 +191,7 @@ static int RunHeadless(int argc, char** argv) {
       if (world.StageIndex == kStageTitle && Alive(world, ObjKind::System, "TTitle2")) profile->Milestone("first title frame");
     }
     peakObjects = std::max(peakObjects, world.Count());
+    if (args.stats) balance.Observe(world, form.UpdatesRun() - before);
     if (fight) {
       boss.seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - passStart).count();
       boss.updates += form.UpdatesRun() - before;
@@ -218,6 +221,7 @@ static int RunHeadless(int argc, char** argv) {
                    static_cast<unsigned long long>(boss.updates), static_cast<unsigned long long>(boss.frames), boss.seconds,
                    boss.seconds > 0 ? static_cast<double>(boss.updates) / boss.seconds : 0.0,
                    boss.updates ? 1000.0 * boss.seconds / static_cast<double>(boss.updates) : 0.0, boss.peak);
+    std::fprintf(stderr, "%s\n", balance.Report().c_str());
   }
   if (profile) std::fprintf(stderr, "frame profile: %s\n", profile->Report().c_str());
   std::printf("%s\n", app::FormatStateLine(summary).c_str());
