@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "gfx/GraphicsDevice.h"
+#include "platform/gfx/DeviceBase.h"
 
 using namespace plat::gfx;
 
@@ -32,12 +33,15 @@ uint32_t ShadeColour(uint32_t Argb, double Factor) {
   return out;
 }
 
-bool LayerApplies(int Layer, bool Effects, bool Glow, bool Blur) {
+// Whether the layer action at `Layer` (an index into SpriteLayer::All) has work to do: a
+// screen copy or soft layer nobody reads this frame need not be made.
+bool LayerApplies(int Layer, bool Effects, bool Glow, bool Blur, const bool Read[6]) {
   switch (Layer) {
     case 0:
-    case 1: return Effects;
-    case 2: return Glow;
+    case 1: return Effects && Read[Layer];
+    case 2: return Glow && Read[Layer];
     case 3: return Blur;
+    case 4: return Read[Layer];
     default: return true;
   }
 }
@@ -86,7 +90,10 @@ void TSpriteEXManager::CreateTargets() {
   EnsureTarget(softAdditive_, true, b, b / 2, "SpriteSoftAdditive");
 }
 
-void TSpriteEXManager::RestoreTargets() { CreateTargets(); }
+void TSpriteEXManager::RestoreTargets() {
+  lastValid_ = false;
+  CreateTargets();
+}
 
 void TSpriteEXManager::SetDefaultStates() {
   Device* d = device_.D3DDevice();
@@ -174,6 +181,7 @@ void TSpriteEXManager::ScrollTo(float X, float Y) {
 }
 
 void TSpriteEXManager::SetEffects(bool Effects, bool Glow) {
+  lastValid_ = false;
   effects_ = Effects;
   glow_ = Glow;
   CreateTargets();
@@ -501,7 +509,8 @@ void TSpriteEXManager::CheckLayers(uint16_t Depth, size_t FlushEnd, bool Before)
     const uint16_t at = SpriteLayer::All[l];
     if (layerDone_[l] || (Before ? Depth >= at : Depth > at)) continue;
     layerDone_[l] = true;
-    if (!LayerApplies(l, effects_, glow_, blurRequested_)) continue;
+    const bool read[6] = {captureARead_, captureBRead_, glowRead_, true, softRead_, true};
+    if (!LayerApplies(l, effects_, glow_, blurRequested_, read)) continue;
     Flush(FlushEnd);
     LayerAction(l);
   }
@@ -525,7 +534,8 @@ void TSpriteEXManager::BeginPass() {
   d->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
   d->SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE);
   d->SetTextureStageState(0, D3DTSS_TEXCOORDINDEX, 0);
-  SetTarget(softAlpha_.get(), true, 0);
+  // Sprites beyond the screen layers go to the soft layers, when anything reads those.
+  SetTarget(softRead_ ? softAlpha_.get() : nullptr, softRead_, 0);
   if (vb_) d->SetStreamSource(0, vb_->Buffer(), 0, sizeof(TSpriteVertex));
   d->SetFVF(kSpriteFvf);
   BindTexture(nullptr);
@@ -539,14 +549,74 @@ void TSpriteEXManager::BeginPass() {
   runStart_ = 0;
 }
 
+void TSpriteEXManager::FindReaders() {
+  captureARead_ = captureBRead_ = glowRead_ = softRead_ = false;
+  auto is = [](const TDGTexture* t, const std::unique_ptr<TDGTexture>& target) { return t && t == target.get(); };
+  for (const TSpriteEX* s : list_) {
+    for (const TDGTexture* t : {static_cast<const TDGTexture*>(s->GetTexture()), static_cast<const TDGTexture*>(s->DistortionTexture)}) {
+      if (!t) continue;
+      captureARead_ = captureARead_ || is(t, captureA_);
+      captureBRead_ = captureBRead_ || is(t, captureB_);
+      glowRead_ = glowRead_ || is(t, glowResult_) || is(t, glowSource_);
+      softRead_ = softRead_ || is(t, softAlpha_) || is(t, softAdditive_);
+    }
+    if (effects_ && s->SecondStageMode == 1) captureBRead_ = true;
+    if (effects_ && (s->SecondStageMode == 2 || s->SecondStageMode == 3)) captureARead_ = true;
+  }
+}
+
+uint64_t TSpriteEXManager::DeviceDraws() const {
+  const auto* base = dynamic_cast<const plat::gfx::DeviceBase*>(device_.D3DDevice());
+  return base ? base->Counts().draws : 0;
+}
+
+TSpriteEXManager::PassSetup TSpriteEXManager::CurrentSetup() const {
+  const SurfacePtr bb = device_.GetBackBuffer(0);
+  return PassSetup{bb.get(), static_cast<uint32_t>(device_.Width()), static_cast<uint32_t>(device_.Height()), glowThreshold_, glowPasses_, effects_, glow_, Filtering};
+}
+
+bool TSpriteEXManager::PassUnchanged() {
+  const size_t n = list_.size();
+  items_.resize(n);
+  for (size_t i = 0; i < n; ++i) {
+    const TSpriteEX& s = *list_[i];
+    items_[i] = PassItem{s.GetTexture(), s.DistortionTexture, s.DistortionStrength, s.Depth, s.Frame, s.BlendMode,
+                         s.SecondStageMode, s.Smooth};
+  }
+  checked_ = true;
+  drawsAtFrameStart_ = DeviceDraws();
+  if (!lastValid_ || blurRequested_ || screenshotRequested_ || !device_.D3DDevice()) return false;
+  if (!dynamic_cast<const plat::gfx::DeviceBase*>(device_.D3DDevice())) return false;
+  // Anything drawn since the last pass (or before it, in its frame) may have changed the picture.
+  if (drawsAtFrameStart_ != drawsAtPassEnd_ || lastOtherDraws_ != 0) return false;
+  if (TextureWrites() != lastTextureWrites_ || !(CurrentSetup() == lastSetup_) || items_ != lastItems_) return false;
+  return n * 6 == lastBuilt_.size() &&
+         (n == 0 || std::memcmp(built_.data(), lastBuilt_.data(), n * 6 * sizeof(TSpriteVertex)) == 0);
+}
+
+void TSpriteEXManager::SkipPass() {
+  checked_ = false;
+  for (TSpriteEX* s : list_) s->ApplyFrame();
+}
+
 void TSpriteEXManager::Draw() {
   DrawCallCount = 0;
   if (!device_.D3DDevice()) return;
+  drawsAtPassStart_ = DeviceDraws();
+  const bool checked = checked_;
+  checked_ = false;
+  FindReaders();
   BeginPass();
   const size_t n = list_.size();
   if (n > 0 && vb_ && vbCapacity_ >= n) {
     for (size_t i = 0; i < n; ++i) {
       TSpriteEX& s = *list_[i];
+      if (!softRead_ && s.Depth > SpriteLayer::BackBuffer) {
+        // Bound for a soft layer nobody shows this frame.
+        s.ApplyFrame();
+        runStart_ = i + 1;
+        continue;
+      }
       // A layer whose marker is missing from the list still acts before the first sprite
       // beyond it; with the markers present this never fires.
       CheckLayers(s.Depth, i, true);
@@ -563,9 +633,20 @@ void TSpriteEXManager::Draw() {
       layerDone_[l] = true;
       LayerAction(l);
     }
-  if (screenshotRequested_ && n > 0) {
+  const bool screenshot = screenshotRequested_ && n > 0;
+  if (screenshot) {
     device_.SaveScreenshot(screenshotName_);
     screenshotRequested_ = false;
+  }
+  // What this pass drew with, for the next frame's PassUnchanged.
+  drawsAtPassEnd_ = DeviceDraws();
+  lastOtherDraws_ = drawsAtPassStart_ - drawsAtFrameStart_;
+  lastValid_ = checked && !screenshot;
+  if (lastValid_) {
+    lastItems_ = items_;
+    lastBuilt_.assign(built_.begin(), built_.begin() + static_cast<std::ptrdiff_t>(n * 6));
+    lastSetup_ = CurrentSetup();
+    lastTextureWrites_ = TextureWrites();
   }
   // Let go of the pass's targets and vertex stream, so a device reset between frames finds
   // no default-pool object still bound.

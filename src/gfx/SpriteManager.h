@@ -56,6 +56,13 @@ class TSpriteEXManager {
   void BuildVertices();
   // The sprite pass.
   void Draw();
+  // After BuildVertices: this frame's pass would draw the very picture the last pass left on
+  // the back buffer (the same sprites in the same places and states, no texture changed, no
+  // blur or screenshot asked for, and nothing else drawn on the device since), so the frame
+  // can stand as it is. Call once per frame.
+  bool PassUnchanged();
+  // In place of Draw when PassUnchanged: what the pass does for the sprites besides drawing.
+  void SkipPass();
   // Debugging view: every hit quad of every hit-enabled listed sprite as a red outline.
   void DrawHitAreas();
 
@@ -119,6 +126,29 @@ class TSpriteEXManager {
   void EnsureVertexCapacity(size_t Sprites);
   void WriteSprite(const TSpriteEX& S, TSpriteVertex* Out, float ScaleX, float ScaleY) const;
 
+  // What a pass drew with besides the vertices, one per listed sprite.
+  struct PassItem {
+    const TDGTexture* Texture;
+    const TDGTexture* Distortion;
+    float Strength;
+    uint16_t Depth, Frame;
+    uint8_t Blend, Mode;
+    bool Smooth;
+    bool operator==(const PassItem&) const = default;
+  };
+  // The settings a pass drew with.
+  struct PassSetup {
+    const void* BackBuffer;
+    uint32_t Width, Height, GlowThreshold;
+    int32_t GlowPasses;
+    bool Effects, Glow, Filtering;
+    bool operator==(const PassSetup&) const = default;
+  };
+  PassSetup CurrentSetup() const;
+  uint64_t DeviceDraws() const;
+  // Which off-screen results this frame's sprites read (the rest need not be made).
+  void FindReaders();
+
   struct SortItem {
     uint64_t Key;
     uint32_t Index;
@@ -155,4 +185,14 @@ class TSpriteEXManager {
   bool stageKnown_ = false;
   size_t runStart_ = 0;
   bool layerDone_[6] = {};
+
+  // The last pass, for PassUnchanged.
+  std::vector<TSpriteVertex> lastBuilt_;
+  std::vector<PassItem> lastItems_, items_;
+  PassSetup lastSetup_{};
+  bool lastValid_ = false, checked_ = false;
+  uint64_t lastTextureWrites_ = 0;
+  uint64_t drawsAtFrameStart_ = 0, drawsAtPassStart_ = 0, drawsAtPassEnd_ = 0, lastOtherDraws_ = 0;
+  // Readers of this frame's off-screen results.
+  bool captureARead_ = true, captureBRead_ = true, glowRead_ = true, softRead_ = true;
 };

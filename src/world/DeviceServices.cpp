@@ -28,6 +28,8 @@ void TSpriteManagerService::BeginFrame() {
   manager_->BuildVertices();
 }
 void TSpriteManagerService::EndFrame() { manager_->Draw(); }
+bool TSpriteManagerService::FrameUnchanged() { return manager_->PassUnchanged(); }
+void TSpriteManagerService::SkipFrame() { manager_->SkipPass(); }
 bool TSpriteManagerService::SaveScreenshot(const std::string& path) {
   manager_->RequestScreenshot(path);
   return true;

@@ -23,6 +23,10 @@ class TSpriteManagerService final : public ISpriteManager {
   void Submit(TSpriteEX& sprite) override;
   void BeginFrame() override;
   void EndFrame() override;
+  // After BeginFrame: the frame would come out as the last drawn one, which still stands on
+  // the back buffer; SkipFrame then takes EndFrame's place.
+  bool FrameUnchanged();
+  void SkipFrame();
   // Taken from the next drawn frame.
   bool SaveScreenshot(const std::string& path) override;
   void RequestBlur() override;

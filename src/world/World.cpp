@@ -473,15 +473,21 @@ void TOBJList::Draw() {
   for (int32_t i = 0; i < n; ++i)
     if (TOBJ* o = Item(i); !o->Dead) SpritesDrawn = WrapAdd(SpritesDrawn, o->Draw());
   Services.BG3D->PrepareFrame();
-  Services.FrameDevice->BeginScene();
   Services.Sprites->SetSmoothing(Settings.Smoothing);
   Services.Sprites->BeginFrame();
-  Services.Scene->BeginFrame();
-  for (int32_t i = 0; i < n; ++i)
-    if (TOBJ* o = Item(i); !o->Dead) SpritesDrawn = WrapAdd(SpritesDrawn, o->DrawScene());
-  Services.Scene->EndFrame();
-  Services.Sprites->EndFrame();
-  Services.FrameDevice->EndScene();
+  auto* sprites = dynamic_cast<TSpriteManagerService*>(Services.Sprites.get());
+  if (sprites && sprites->FrameUnchanged()) {
+    // Nothing moved since the last drawn frame: it stands on the back buffer and is shown again.
+    sprites->SkipFrame();
+  } else {
+    Services.FrameDevice->BeginScene();
+    Services.Scene->BeginFrame();
+    for (int32_t i = 0; i < n; ++i)
+      if (TOBJ* o = Item(i); !o->Dead) SpritesDrawn = WrapAdd(SpritesDrawn, o->DrawScene());
+    Services.Scene->EndFrame();
+    Services.Sprites->EndFrame();
+    Services.FrameDevice->EndScene();
+  }
   Services.FrameDevice->Present();
   if (State == TPlayState::Playing) DrawnWhilePlaying = WrapAdd(DrawnWhilePlaying, 1);
 }

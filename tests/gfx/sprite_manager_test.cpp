@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 #include "gfx/GraphicsDevice.h"
 #include "gfx/SpriteManager.h"
+#include "gfx/Texture.h"
 #include "platform/gfx/RecordingDevice.h"
 
 using namespace plat::gfx;
@@ -52,6 +54,31 @@ class SpritePass : public ::testing::Test {
     mgr->Draw();
   }
 
+  // Sprites that show what the off-screen layers hold (both soft layers, the glow) or look
+  // through the screen copies (a distortion and a lens), so that the pass makes them all.
+  void Readers() {
+    for (TDGTexture* t : {mgr->SoftAlphaLayer(), mgr->SoftAdditiveLayer(), mgr->GlowResult()})
+      if (t) Sprite(10).AddTexture(t, 0, 0, 8, 8);
+    Sprite(10).SecondStageMode = 1;
+    Sprite(10).SecondStageMode = 2;
+  }
+
+  // A frame as the world draws it: held when nothing changed. Answers whether it was held.
+  bool HeldFrame() {
+    mgr->Clear();
+    for (auto& s : sprites) mgr->Add(*s);
+    mgr->AddLayerMarkers();
+    mgr->Sort();
+    mgr->BuildVertices();
+    const bool held = mgr->PassUnchanged();
+    rec->ClearLog();
+    if (held)
+      mgr->SkipPass();
+    else
+      mgr->Draw();
+    return held;
+  }
+
   static uint32_t Id(TDGTexture* T) { return T->Texture()->Serial(); }
 
   // The target of the draw that covers the sprite at sorted position Index.
@@ -85,14 +112,22 @@ TEST_F(SpritePass, DepthRoutesSpritesToTheSoftLayersAndTheScreen) {
                {25601, 2}, {20000, 2}, {9000, 2},  {0, 2}};
   std::vector<TSpriteEX*> made;
   for (const Case& c : cases) made.push_back(&Sprite(c.depth, 3));
+  Readers();
   Frame();
   const uint32_t ids[3] = {Id(mgr->SoftAlphaLayer()), Id(mgr->SoftAdditiveLayer()), 0};
   for (size_t i = 0; i < std::size(cases); ++i)
     EXPECT_EQ(TargetOf(Position(*made[i])), ids[cases[i].layer]) << "depth " << cases[i].depth;
+  // With nothing showing the soft layers, what belongs in them is not drawn at all.
+  sprites.resize(std::size(cases));
+  Frame();
+  for (size_t i = 0; i < std::size(cases); ++i)
+    EXPECT_EQ(TargetOf(Position(*made[i])), cases[i].layer == 2 ? 0u : 0xFFFFFFFFu) << "depth " << cases[i].depth;
+  EXPECT_EQ(Count("StretchRect"), 0);  // nor the screen copies and glow nobody reads
 }
 
 TEST_F(SpritePass, EveryLayerActionRunsOncePerPassAfterItsMarker) {
   for (int i = 0; i < 40; ++i) Sprite(static_cast<uint16_t>(60000 - i * 1500), 1 + i % 3);
+  Readers();
   mgr->RequestBlur();
   Frame();
   // Two captures, the glow source, blur source and result, then one copy per glow pass
@@ -118,6 +153,7 @@ TEST_F(SpritePass, OptionsTurnTheirLayerActionsOff) {
   EXPECT_EQ(mgr->GlowResult(), nullptr);
   mgr->SetEffects(true, false);
   ASSERT_NE(mgr->CaptureATexture(), nullptr);
+  Readers();
   Frame();
   EXPECT_EQ(Count("StretchRect"), 2);
 }
@@ -244,6 +280,7 @@ TEST_F(SpritePass, LensLookupAndTopSqueeze) {
 TEST_F(SpritePass, TargetsComeBackAfterADeviceReset) {
   TSpriteEX& deep = Sprite(60000);
   Sprite(100);
+  Readers();
   Frame();
   ASSERT_TRUE(carad->ResetDevice());
   Frame();
@@ -266,3 +303,33 @@ TEST_F(SpritePass, TargetSizeFollowsTheBackBuffer) {
 }
 
 }  // namespace
+
+TEST_F(SpritePass, AFrameWithNothingChangedIsHeldAndAnyChangeDrawsAgain) {
+  TSpriteEX& moving = Sprite(100);
+  Sprite(20000, 3);
+  EXPECT_FALSE(HeldFrame());  // the first frame
+  EXPECT_TRUE(HeldFrame());
+  EXPECT_EQ(rec->Calls().size(), 0u);  // nothing asked of the device
+  struct Change {
+    const char* what;
+    std::function<void()> make;
+  } changes[] = {
+      {"a sprite moved", [&] { moving.MoveBy(1.0f, 0.0f); }},
+      {"a sprite's colour", [&] { moving.SetColor(0x80FFFFFFu); }},
+      {"a sprite's blend", [&] { moving.BlendMode = 3; }},
+      {"a texture made", [&] {
+         auto t = std::make_unique<TDGTexture>(*carad, TDGTexture::AlphaFormats(), 0, D3DPOOL_MANAGED, 1, "new");
+         t->SetSize(4, 4);
+       }},
+      {"a blur asked for", [&] { mgr->RequestBlur(); }},
+      {"another draw on the device", [&] {
+         const TSpriteVertex q[3] = {};
+         carad->D3DDevice()->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, q, sizeof(TSpriteVertex));
+       }},
+  };
+  for (const Change& c : changes) {
+    c.make();
+    EXPECT_FALSE(HeldFrame()) << c.what;
+    EXPECT_TRUE(HeldFrame()) << "after " << c.what;
+  }
+}

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <functional>
+#include <utility>
 
 namespace headless {
 namespace {
@@ -37,6 +38,21 @@ bool ParseList(const std::string& text, std::vector<int64_t>& out) {
   return !out.empty();
 }
 
+// "WxH", one of the game's display modes.
+bool ParseResolution(const std::string& text, int& w, int& h) {
+  const size_t x = text.find('x');
+  int64_t pw = 0, ph = 0;
+  if (x == std::string::npos || !ParseCount(text.substr(0, x), pw) || !ParseCount(text.substr(x + 1), ph)) return false;
+  for (const auto& m : {std::pair{320, 240}, std::pair{640, 480}, std::pair{1024, 768}, std::pair{1280, 960}}) {
+    if (pw == m.first && ph == m.second) {
+      w = m.first;
+      h = m.second;
+      return true;
+    }
+  }
+  return false;
+}
+
 bool NotEmpty(const std::string& v, std::string& out) {
   out = v;
   return !v.empty();
@@ -67,6 +83,9 @@ const std::vector<Option>& Options() {
        [](const std::string&, Args& a) { return a.aimBot = true; }},
       {"--gl", nullptr, "draw with OpenGL on a surfaceless context (else the null device)",
        [](const std::string&, Args& a) { return a.gl = true; }},
+      {"--resolution", "WxH",
+       "draw at 320x240, 640x480, 1024x768 or 1280x960 (default: the configuration file's size)",
+       [](const std::string& v, Args& a) { return ParseResolution(v, a.width, a.height); }},
       {"--screenshot-at", "N,M,...", "save Screenshots/VLnnnnnn.BMP after these updates (needs --gl)",
        [](const std::string& v, Args& a) { return ParseList(v, a.screenshotAt); }},
       {"--sprite-lab", nullptr, "run the sprite lab scene for N updates and save its last frame",
@@ -113,6 +132,10 @@ const std::vector<Option>& Options() {
        [](const std::string& v, Args& a) { return ParseCount(v, a.clearAt); }},
       {"--stats", nullptr, "report the most objects alive at once, stage 1's boss fight timed, and the mothership's course and the longest stretch without an enemy on screen, on standard error",
        [](const std::string&, Args& a) { return a.stats = true; }},
+      {"--profile", nullptr,
+       "time every drawn frame (waiting for the drawing to finish) and report the times, the device work and "
+       "the CPU time of each thread per frame on standard error",
+       [](const std::string&, Args& a) { return a.profile = true; }},
       {"--sound", nullptr,
        "play the game's sound through the sound card, one update per 1/60 s of real time (with "
        "SDL_AUDIODRIVER=disk and SDL_DISKAUDIOFILE=FILE it is written to FILE as 44100 Hz 16-bit stereo)",
@@ -142,6 +165,7 @@ std::string Conflicts(const Args& a) {
   if (a.opening && a.stage < 0 && !replay) return "--opening needs --stage or --replay";
   if (!a.screenshotAt.empty() && !a.gl) return "--screenshot-at needs --gl (the null device has no picture)";
   if (!a.screenshotAt.empty() && a.noDraw) return "--screenshot-at needs drawn frames; drop --no-draw";
+  if (a.profile && a.noDraw) return "--profile times drawn frames; drop --no-draw";
   if (a.drawFrom > 0 && a.noDraw) return "--draw-from and --no-draw cannot go together";
   if (!a.screenshotAt.empty() && a.screenshotAt.front() < a.drawFrom) return "--screenshot-at before --draw-from has no frame to save";
   if (a.invincible && replay) return "--invincible changes the game; a replay plays it as recorded";

@@ -15,6 +15,7 @@ struct Args {
   uint32_t botSeed = 0;
   bool aimBot = false;
   bool gl = false;                    // a real OpenGL device on a surfaceless context
+  int width = 0, height = 0;          // --resolution; 0: the configuration file's mode
   std::vector<int64_t> screenshotAt;  // after these updates, ascending
   bool spriteLab = false;
   std::string recordFile, replayFile;
@@ -29,6 +30,7 @@ struct Args {
   int64_t drawFrom = 0;     // draw frames only from this update on
   int64_t frameCost = 0;    // milliseconds of the fake clock each pass of the main loop takes
   bool stats = false;
+  bool profile = false;     // time the drawn frames
   bool sound = false;       // sound through SDL, updates paced to real time
   int64_t clearAt = -1;     // update at which the stage counts as cleared (until bosses exist)       // report the peak object count on standard error
   bool help = false;

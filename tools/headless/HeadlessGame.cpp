@@ -18,7 +18,8 @@ HeadlessGame::~HeadlessGame() { Destroy(); }
 
 bool HeadlessGame::Start(GameOptions options, std::string& error) {
   app::TGameAppOptions o;
-  o.Device = CreateHeadlessDevice(options.gl, 640, 480, &error);
+  const bool sized = options.width > 0 && options.height > 0;
+  o.Device = CreateHeadlessDevice(options.gl, sized ? options.width : 640, sized ? options.height : 480, &error);
   if (!o.Device || !o.Device->Loaded()) return false;
   o.GameDir.clear();
   // Beside the runner in a build or portable copy, under <prefix>/share when installed.
@@ -27,7 +28,20 @@ bool HeadlessGame::Start(GameOptions options, std::string& error) {
   o.Sound = std::move(options.sound);
   o.OnWorld = std::move(options.onWorld);
   app_ = std::make_unique<app::TGameApp>(platform_, std::move(o));
-  form_ = std::make_unique<app::TForm1>(platform_, settings_, app_->Hooks());
+  app::TForm1Hooks hooks = app_->Hooks();
+  if (sized) {
+    int32_t index = app::kDefaultResolutionIndex;
+    for (int32_t i = 0; i < 4; ++i)
+      if (app::kDisplayModes[i].width == options.width && app::kDisplayModes[i].height == options.height) index = i;
+    hooks.ReadDisplaySettings = [read = hooks.ReadDisplaySettings, index](app::ShellSettings& s) {
+      if (read)
+        read(s);
+      else
+        app::ReadDisplaySettingsFromConfig(s);
+      s.Cfg().ResolutionIndex = index;
+    };
+  }
+  form_ = std::make_unique<app::TForm1>(platform_, settings_, std::move(hooks));
   form_->SetFrameRenderer(app_->MakeRenderer());
   form_->SetVerifyOnly(options.verifyOnly);
   form_->FormCreate();

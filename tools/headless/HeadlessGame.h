@@ -21,6 +21,7 @@ namespace headless {
 struct GameOptions {
   bool gl = false;          // a real OpenGL device instead of the null one
   bool verifyOnly = false;  // run the updates without drawing frames
+  int width = 0, height = 0;  // a display mode the configuration file's cannot override; 0: the file's
   std::unique_ptr<IInputDriver> driver;  // the player; none: nothing is pressed
   std::unique_ptr<TDDSD> sound;          // a real sound device; none: silent
   // Called once the world exists, before the first update.

@@ -13,6 +13,7 @@
 
 #include "BalanceWatch.h"
 #include "HeadlessArgs.h"
+#include "FrameProfile.h"
 #include "HeadlessGame.h"
 #include "Version.h"
 #include "GameWatch.h"
@@ -67,13 +68,15 @@ struct BossFight {
   int32_t peak = 0;
 };
 
-bool BossAlive(const TOBJList& world) {
+bool Alive(const TOBJList& world, ObjKind kind, const char* name) {
   for (int32_t i = 0; i < world.Count(); ++i) {
     const TOBJ* o = world.Item(i);
-    if (!o->Dead && o->Kind == ObjKind::Enemy && o->Name == "TBoss") return true;
+    if (!o->Dead && o->Kind == kind && o->Name == name) return true;
   }
   return false;
 }
+
+bool BossAlive(const TOBJList& world) { return Alive(world, ObjKind::Enemy, "TBoss"); }
 
 // Answers the screens a replayed Sequence game passes between its stages (the result and the
 // recovery wait for a press) by tapping the shot button; never presses while a stage is
@@ -161,8 +164,10 @@ static int RunHeadless(int argc, char** argv) {
 
   headless::GameOptions options;
   options.gl = args.gl;
+  options.width = args.width;
+  options.height = args.height;
   // Checking a replay needs no pictures unless screenshots were asked for.
-  options.verifyOnly = args.noDraw || args.drawFrom > 0 || (!args.replayFile.empty() && args.screenshotAt.empty());
+  options.verifyOnly = args.noDraw || args.drawFrom > 0 || (!args.replayFile.empty() && args.screenshotAt.empty() && !args.profile);
   if (args.sound) options.sound = CreateGameSoundDevice(std::make_unique<plat::audio::SdlAudioOut>());
   if (!args.inputFile.empty()) {
     auto script = std::make_unique<TScriptedInput>();
@@ -234,6 +239,8 @@ static int RunHeadless(int argc, char** argv) {
   bool reachedEnd = false;   // the recorded game ended, or the replay reached the recording's end
   std::string desync;        // the first checkpoint that differs
   bool overshot = false;     // the last pass ran past the recording's end
+  std::unique_ptr<headless::FrameProfile> profile;
+  if (args.profile) profile = std::make_unique<headless::FrameProfile>(game.App().Device().D3DDevice());
   // With sound the updates keep pace with the sound card: update n runs n/60 s after the start.
   const auto started = std::chrono::steady_clock::now();
   while (!form.Terminated()) {
@@ -260,8 +267,15 @@ static int RunHeadless(int argc, char** argv) {
     const bool fight = args.stats && BossAlive(world);
     const uint64_t before = form.UpdatesRun();
     const auto passStart = std::chrono::steady_clock::now();
+    const bool timed = profile && before >= static_cast<uint64_t>(args.drawFrom);
+    if (timed) profile->BeginPass();
     game.Pass();
     if (args.frameCost > 0 && form.UpdatesRun() > before) game.Clock().Advance(static_cast<uint32_t>(args.frameCost));
+    if (timed) profile->EndPass(form.UpdatesRun() != before);
+    if (timed && form.UpdatesRun() != before && !world.SkipDraw) {
+      profile->Milestone("first frame");
+      if (world.StageIndex == kStageTitle && Alive(world, ObjKind::System, "TTitle2")) profile->Milestone("first title frame");
+    }
     peakObjects = std::max(peakObjects, world.Count());
     if (args.stats) balance.Observe(world, form.UpdatesRun() - before);
     if (fight) {
@@ -366,6 +380,7 @@ static int RunHeadless(int argc, char** argv) {
                    boss.updates ? 1000.0 * boss.seconds / static_cast<double>(boss.updates) : 0.0, boss.peak);
     std::fprintf(stderr, "%s\n", balance.Report().c_str());
   }
+  if (profile) std::fprintf(stderr, "frame profile: %s\n", profile->Report().c_str());
   std::printf("%s\n", app::FormatStateLine(summary).c_str());
   return code;
 }

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdio>
 
+#include "platform/gfx/DeviceBase.h"
 #include "platform/gfx/PixelFormat.h"
 
 namespace plat::gfx {
@@ -123,6 +124,12 @@ HRESULT Surface::UnlockRect() {
   return D3D_OK;
 }
 
+namespace {
+uint64_t textureWrites = 0;
+}  // namespace
+
+uint64_t TextureWrites() { return textureWrites; }
+
 Texture::Texture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage, D3DFORMAT format, D3DPOOL pool,
                  std::shared_ptr<DefaultPoolTracker> tracker)
     : width_(width), height_(height), levels_(levels), usage_(usage), format_(format), pool_(pool),
@@ -132,6 +139,7 @@ Texture::Texture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usag
   if (!IsRenderTarget()) pixels_.assign(static_cast<size_t>(pitch_) * height_, 0);
   dirtyRect = RECT{0, 0, static_cast<int32_t>(width_), static_cast<int32_t>(height_)};
   if (pool_ == D3DPOOL_DEFAULT && tracker_) tracker_->live++;
+  ++textureWrites;
 }
 
 Texture::~Texture() {
@@ -154,6 +162,7 @@ HRESULT Texture::UnlockRect(uint32_t level) {
   if (level != 0 || !locked_) return D3DERR_INVALIDCALL;
   locked_ = false;
   if (lockedReadOnly_) return D3D_OK;
+  ++textureWrites;
   if (!dirty) {
     dirtyRect = lockedRect_;
   } else {

@@ -234,6 +234,7 @@ HRESULT DeviceBase::CheckDrawable() const {
 
 HRESULT DeviceBase::Present() {
   if (HRESULT hr = CheckDrawable(); Failed(hr)) return hr;
+  ++tally_.presents;
   return OnPresent();
 }
 
@@ -253,6 +254,7 @@ HRESULT DeviceBase::Clear(uint32_t count, const D3DRECT* rects, uint32_t flags, 
                           uint32_t stencil) {
   if (!hasDevice_ || (count && !rects)) return D3DERR_INVALIDCALL;
   if ((flags & (D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL)) && !depth_) return D3DERR_INVALIDCALL;
+  ++tally_.clears;
   return OnClear(count, rects, flags, color, z, stencil);
 }
 
@@ -380,6 +382,7 @@ HRESULT DeviceBase::DrawPrimitive(D3DPRIMITIVETYPE type, uint32_t startVertex, u
   d.vb = stream_.get();
   d.vbOffset = streamOffset_;
   d.startVertex = startVertex;
+  ++tally_.draws;
   return OnDraw(d);
 }
 
@@ -400,6 +403,7 @@ HRESULT DeviceBase::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, int32_t baseVert
   d.ib = indices_.get();
   d.baseVertex = baseVertexIndex;
   d.startIndex = startIndex;
+  ++tally_.draws;
   return OnDraw(d);
 }
 
@@ -415,6 +419,8 @@ HRESULT DeviceBase::DrawPrimitiveUP(D3DPRIMITIVETYPE type, uint32_t primCount, c
   d.userVertices = vertices;
   // As with the original API, drawing from user memory unbinds the stream.
   stream_.reset();
+  ++tally_.draws;
+  tally_.uploadBytes += static_cast<uint64_t>(d.vertexCount) * stride;
   return OnDraw(d);
 }
 
@@ -432,6 +438,7 @@ HRESULT DeviceBase::GetDepthStencilSurface(SurfacePtr* out) {
 
 HRESULT DeviceBase::SetRenderTarget(uint32_t index, const SurfacePtr& target) {
   if (index != 0 || !target || !IsTargetSurface(*target)) return D3DERR_INVALIDCALL;
+  if (target != renderTarget_) ++tally_.targetSwitches;
   renderTarget_ = target;
   viewport_ = D3DVIEWPORT9{0, 0, target->Width(), target->Height(), 0.0f, 1.0f};
   OnStateChanged();
@@ -448,6 +455,7 @@ HRESULT DeviceBase::GetRenderTargetData(const SurfacePtr& rt, const SurfacePtr& 
   if (!hasDevice_ || !rt || !dest || !IsTargetSurface(*rt) || dest->GetKind() != Surface::Kind::SystemMemory ||
       rt->Width() != dest->Width() || rt->Height() != dest->Height() || rt->Format() != dest->Format())
     return D3DERR_INVALIDCALL;
+  ++tally_.readBacks;
   return OnGetRenderTargetData(*rt, *dest);
 }
 
@@ -462,6 +470,7 @@ HRESULT DeviceBase::StretchRect(const SurfacePtr& src, const RECT* srcRect, cons
   const RECT s = srcRect ? *srcRect : FullRect(*src);
   const RECT d = dstRect ? *dstRect : FullRect(*dst);
   if (!RectInside(s, *src) || !RectInside(d, *dst) || src == dst) return D3DERR_INVALIDCALL;
+  ++tally_.copies;
   return OnStretchRect(*src, s, *dst, d, filter);
 }
 

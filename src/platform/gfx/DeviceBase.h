@@ -26,6 +26,10 @@ struct DrawCall {
   uint32_t startIndex = 0;
 };
 
+// Grows whenever the program makes a texture or writes into one (any texture of the process):
+// equal readings mean no texture picture changed in between.
+uint64_t TextureWrites();
+
 class DeviceBase : public Device {
  public:
   DeviceBase();
@@ -100,6 +104,15 @@ class DeviceBase : public Device {
 
   const D3DPRESENT_PARAMETERS& PresentParameters() const { return params_; }
 
+  // What was asked of the device since it was made (benchmarks and draw-count checks take
+  // the difference between two readings).
+  struct Tally {
+    uint64_t draws = 0, clears = 0, copies = 0, readBacks = 0, presents = 0;
+    uint64_t targetSwitches = 0;  // render target set to a different surface
+    uint64_t uploadBytes = 0;     // texture and vertex data sent to the backend
+  };
+  const Tally& Counts() const { return tally_; }
+
  protected:
   // Hooks for the backends. The base has already validated arguments and stored state.
   virtual HRESULT OnCreateBackBuffer(const D3DPRESENT_PARAMETERS&) { return D3D_OK; }
@@ -135,6 +148,7 @@ class DeviceBase : public Device {
   D3DDISPLAYMODE desktop_{1024, 768, 60, D3DFMT_X8R8G8B8};
   // Drops full-screen sizes the display cannot show; empty: every listed size.
   std::function<bool(uint32_t width, uint32_t height)> modeFilter_;
+  Tally tally_;
 
  private:
   HRESULT CheckDrawable() const;

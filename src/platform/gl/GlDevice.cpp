@@ -43,9 +43,7 @@ class GlDevice : public DeviceBase {
   bool Usable() const { return vertexInput_.Usable(); }
 
   HRESULT CreateDevice(uint32_t adapter, D3DDEVTYPE type, uint32_t flags, D3DPRESENT_PARAMETERS* params) override {
-    const HRESULT hr = DeviceBase::CreateDevice(adapter, type, flags, params);
-    if (Succeeded(hr) && warmUpPending_) WarmUp();
-    return hr;
+    return DeviceBase::CreateDevice(adapter, type, flags, params);
   }
 
   HRESULT GetAdapterIdentifier(uint32_t adapter, D3DADAPTER_IDENTIFIER9* out) override {
@@ -120,11 +118,10 @@ class GlDevice : public DeviceBase {
   void OnStateChanged() override { stateDirty_ = true; }
 
   HRESULT OnDraw(const DrawCall& d) override {
-    if (warmUpPending_) WarmUp();
     if (!BindTarget()) return D3DERR_INVALIDCALL;
     if (stateDirty_) ApplyState();
     if (!program_) return D3DERR_INVALIDCALL;
-    glTextures_.UploadChanged(textures_);
+    tally_.uploadBytes += glTextures_.UploadChanged(textures_);
     vertexInput_.Draw(d);
     return D3D_OK;
   }
@@ -141,6 +138,9 @@ class GlDevice : public DeviceBase {
     targets_.ShowBackBuffer(window, w, h, p.BackBufferWidth, p.BackBufferHeight);
     stateDirty_ = true;
     if (options_.swap) options_.swap();
+    // The first picture (the loading screen) is out; the shader variants are compiled while
+    // it stands rather than before it.
+    if (warmUpPending_) WarmUp();
     return TakeGlError();
   }
 
@@ -313,6 +313,10 @@ std::vector<uint32_t> ReadHeadlessWindow(Device& device, int* width, int* height
   auto* gl = dynamic_cast<GlDevice*>(&device);
   if (!gl) return {};
   return gl->ReadWindow(width, height);
+}
+
+void FinishDrawing(Device& device) {
+  if (dynamic_cast<GlDevice*>(&device)) glFinish();
 }
 
 }  // namespace plat::gfx

@@ -39,4 +39,8 @@ std::unique_ptr<Device> CreateHeadlessGlDevice(int windowWidth, int windowHeight
 // Reads the emulated window of a headless device (ARGB, row 0 at the top). Empty otherwise.
 std::vector<uint32_t> ReadHeadlessWindow(Device& device, int* width, int* height);
 
+// Waits until an OpenGL device has finished the work asked of it (timing a frame); nothing
+// on other devices.
+void FinishDrawing(Device& device);
+
 }  // namespace plat::gfx

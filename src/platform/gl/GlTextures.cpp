@@ -38,7 +38,8 @@ std::unique_ptr<GlTexture> GlTextures::Create(Texture& t) {
   return g;
 }
 
-void GlTextures::UploadChanged(const GlDrawStates::StageTextures& textures) {
+uint64_t GlTextures::UploadChanged(const GlDrawStates::StageTextures& textures) {
+  uint64_t bytes = 0;
   for (uint32_t s = 0; s < kGlStages; ++s) {
     Texture* t = textures[s].get();
     if (!t || !t->dirty || t->IsRenderTarget() || !t->backend) continue;
@@ -53,7 +54,9 @@ void GlTextures::UploadChanged(const GlDrawStates::StageTextures& textures) {
                     t->Pixels().data() + offset);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     t->dirty = false;
+    bytes += static_cast<uint64_t>(r.right - r.left) * static_cast<uint64_t>(r.bottom - r.top) * BytesPerPixel(t->Format());
   }
+  return bytes;
 }
 
 void GlTextures::Bind(const GlDrawStates::StageTextures& textures, uint32_t stages,

@@ -27,8 +27,8 @@ class GlTextures {
 
   // A GL texture for t holding its pixels (a render target's starts undefined).
   std::unique_ptr<GlTexture> Create(Texture& t);
-  // Sends the changed pixels of the stage textures.
-  void UploadChanged(const GlDrawStates::StageTextures& textures);
+  // Sends the changed pixels of the stage textures; returns the bytes sent.
+  uint64_t UploadChanged(const GlDrawStates::StageTextures& textures);
   // Binds the textures of the first `stages` stages (none to the other units) and each unit's sampler.
   void Bind(const GlDrawStates::StageTextures& textures, uint32_t stages, const GlDrawStates::SamplerStates& ss);
   // The units' textures are unknown (a texture was bound elsewhere).

@@ -1,0 +1,27 @@
+# Runs the headless runner with --profile on the null device over a stretch of play and checks
+# that the device work per drawn frame stays within bounds: a drawing change that adds passes,
+# screen copies or render-target switches shows here without timing anything.
+#   EXE the runner, ARGS its arguments, MAX_DRAWS, MAX_SWITCHES, MAX_COPIES the bounds per frame.
+separate_arguments(args UNIX_COMMAND "${ARGS}")
+execute_process(COMMAND ${EXE} ${args} --profile RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "${EXE} ${ARGS} --profile exited with ${rc}: ${err}")
+endif()
+if(NOT err MATCHES "frames=([0-9]+) .* draws ([0-9.]+) clears [0-9.]+ copies ([0-9.]+) target switches ([0-9.]+) ")
+  message(FATAL_ERROR "no frame profile in: ${err}")
+endif()
+set(frames ${CMAKE_MATCH_1})
+set(draws ${CMAKE_MATCH_2})
+set(copies ${CMAKE_MATCH_3})
+set(switches ${CMAKE_MATCH_4})
+message(STATUS "${frames} frames: ${draws} draws, ${copies} copies, ${switches} target switches per frame")
+if(frames LESS 100)
+  message(FATAL_ERROR "only ${frames} frames drawn")
+endif()
+foreach(pair "draws;${MAX_DRAWS}" "copies;${MAX_COPIES}" "switches;${MAX_SWITCHES}")
+  list(GET pair 0 what)
+  list(GET pair 1 bound)
+  if(${what} GREATER ${bound})
+    message(FATAL_ERROR "${${what}} ${what} per frame, more than ${bound}")
+  endif()
+endforeach()
