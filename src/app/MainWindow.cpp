@@ -4,6 +4,8 @@
 
 #include "app/EmptyWorld.h"
 #include "archive/DataArchive.h"
+#include "gfx/scene/SXMesh.h"
+#include "world/Background3D.h"
 #include "platform/sys/Dialog.h"
 #include "platform/sys/Fs.h"
 #include "platform/sys/Log.h"
@@ -161,6 +163,14 @@ void TForm1::EndOnUpdateError(const std::exception* e) {
   failed_ = true;
   if (const auto* data = dynamic_cast<const EDataFileError*>(e)) {
     plat::ShowError(GameTitle(), data->what());
+    return;
+  }
+  // A mesh or a 3D map that cannot be read ends the game the same way: the player is told
+  // which file it was and what to do, not only the log.
+  if (dynamic_cast<const ESXError*>(e) || dynamic_cast<const EMapError*>(e)) {
+    plat::ShowError(GameTitle(), std::string(e->what()) +
+                                     ". The game's data is damaged or incomplete: reinstall the game (or rebuild its"
+                                     " data with `make build`) and start it again.");
     return;
   }
   plat::LogLine(std::string("update failed: ") + (e ? e->what() : "unknown error"));

@@ -1,9 +1,13 @@
 // The main window around the loop: focus changes, window keys, failing updates, movies,
 // display modes at start-up and on request.
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "ShellFixture.h"
 #include "archive/DataArchive.h"
+#include "gfx/scene/SXMesh.h"
+#include "world/Background3D.h"
 
 namespace {
 
@@ -103,6 +107,22 @@ TEST(Shell, ADamagedDataFileEndsTheRunAsFailedWithAMessage) {
   EXPECT_TRUE(shell.form().Failed());
   EXPECT_NE(log.find("Data/Stage2.BIN (entry Zako.bmp) is cut short"), std::string::npos) << log;
   EXPECT_NE(log.find("reinstall the game"), std::string::npos) << log;
+}
+
+TEST(Shell, ADamagedMeshOrMapEndsTheRunWithTheSameAdvice) {
+  const std::vector<std::function<void()>> throwers = {
+      [] { throw ESXError("SXLib: sea.sx: vertex or index data cut off"); },
+      [] { throw EMapError("stage100.stg, line 4: element type -1"); },
+  };
+  for (const auto& thrower : throwers) {
+    Shell shell;
+    shell.world().onUpdate = [&](int) { thrower(); };
+    testing::internal::CaptureStderr();
+    shell.Pass(0);
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(shell.form().Failed());
+    EXPECT_NE(log.find("reinstall the game"), std::string::npos) << log;
+  }
 }
 
 // Pretends to play any file for a set time.
