@@ -263,7 +263,7 @@ static int RunHeadless(int argc, char** argv) {
     }
     if (args.sound)
       std::this_thread::sleep_until(started + std::chrono::microseconds(form.UpdatesRun() * 1000000 / 60));
-    if (!args.opening && (args.stage >= 0 || !args.replayFile.empty())) headless::SkipOpenings(world);
+    if (!args.opening && world.DemoRunning && (args.stage >= 0 || !args.replayFile.empty())) headless::SkipOpenings(world);
     const bool fight = args.stats && BossAlive(world);
     const uint64_t before = form.UpdatesRun();
     const auto passStart = std::chrono::steady_clock::now();
