@@ -13,6 +13,7 @@
 #include "gfx/scene/FrameManager.h"
 #include "gfx/scene/SXMesh.h"
 #include "gfx/scene/SceneManager.h"
+#include "fixtures/GridPlane.h"
 #include "platform/gfx/PixelFormat.h"
 #include "platform/gl/GlDevice.h"
 
@@ -20,36 +21,12 @@ using namespace plat::gfx;
 
 namespace {
 
-struct TVertex {
-  float pos[3], normal[3];
-  uint32_t diffuse, specular;
-  float uv[2];
-};
-
-// An n x n grid plane on y = 0 from -0.5 to 0.5, clockwise seen from above, uv tiled `tiles` times.
-TSXMeshData Grid(int n, float tiles) {
-  TSXMeshData d;
-  for (int j = 0; j <= n; ++j)
-    for (int i = 0; i <= n; ++i) {
-      const float u = static_cast<float>(i) / n, v = static_cast<float>(j) / n;
-      const TVertex vx{{u - 0.5f, 0, v - 0.5f}, {0, 1, 0}, 0xFFFFFFFFu, 0, {u * tiles, v * tiles}};
-      const auto* p = reinterpret_cast<const uint8_t*>(&vx);
-      d.Vertices.insert(d.Vertices.end(), p, p + sizeof vx);
-    }
-  d.VertexCount = static_cast<uint32_t>((n + 1) * (n + 1));
-  for (int j = 0; j < n; ++j)
-    for (int i = 0; i < n; ++i) {
-      const auto a = static_cast<uint16_t>(j * (n + 1) + i), b = static_cast<uint16_t>(a + 1),
-                 c = static_cast<uint16_t>(a + n + 1), e = static_cast<uint16_t>(c + 1);
-      for (uint16_t k : {a, c, b, b, c, e}) d.Indices.push_back(k);
-    }
-  return d;
-}
+using fixtures::GridPlane;
 
 void BM_SceneGraph500Frames(benchmark::State& state) {
   TSceneManager scene(nullptr);
   auto mesh = std::make_shared<TSXMesh>(nullptr, "grid", "grid.index");
-  mesh->SetData(Grid(4, 1));
+  mesh->SetData(GridPlane(4, 1));
   std::vector<std::unique_ptr<TFrameManager>> frames;
   for (int i = 0; i < 500; ++i) {
     frames.push_back(std::make_unique<TFrameManager>(scene, false, true, true, i % 3 == 0 ? 2 : 0, nullptr, mesh));
@@ -102,7 +79,7 @@ bool MakeSea(TSeaScene& s, benchmark::State& state, bool withMeshes) {
   if (!withMeshes) return true;
   auto plane = [&](int n) {
     auto m = std::make_shared<TSXMesh>(s.carad.get(), "plane", "plane.index");
-    m->SetData(Grid(n, 8));
+    m->SetData(GridPlane(n, 8));
     return m;
   };
   auto sea = plane(32), floor = plane(8), cloud = plane(16);

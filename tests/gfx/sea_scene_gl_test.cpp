@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "fixtures/GoldenPng.h"
+#include "fixtures/GridPlane.h"
 #include "gfx/GraphicsDevice.h"
 #include "gfx/scene/FrameManager.h"
 #include "gfx/scene/SXMesh.h"
@@ -15,36 +16,6 @@
 #include "platform/gl/GlDevice.h"
 
 using namespace plat::gfx;
-
-namespace {
-
-struct TVertex {
-  float pos[3], normal[3];
-  uint32_t diffuse, specular;
-  float uv[2];
-};
-
-// An n x n plane on y = 0 from -0.5 to 0.5, clockwise seen from above, uv tiled twice.
-TSXMeshData Grid(int n) {
-  TSXMeshData d;
-  for (int j = 0; j <= n; ++j)
-    for (int i = 0; i <= n; ++i) {
-      const float u = static_cast<float>(i) / n, v = static_cast<float>(j) / n;
-      const TVertex vx{{u - 0.5f, 0, v - 0.5f}, {0, 1, 0}, 0xFFFFFFFFu, 0, {u * 2, v * 2}};
-      const auto* p = reinterpret_cast<const uint8_t*>(&vx);
-      d.Vertices.insert(d.Vertices.end(), p, p + sizeof vx);
-    }
-  d.VertexCount = static_cast<uint32_t>((n + 1) * (n + 1));
-  for (int j = 0; j < n; ++j)
-    for (int i = 0; i < n; ++i) {
-      const auto a = static_cast<uint16_t>(j * (n + 1) + i), b = static_cast<uint16_t>(a + 1),
-                 c = static_cast<uint16_t>(a + n + 1), e = static_cast<uint16_t>(c + 1);
-      for (uint16_t k : {a, c, b, b, c, e}) d.Indices.push_back(k);
-    }
-  return d;
-}
-
-}  // namespace
 
 TEST(SeaSceneGl, MatchesTheGoldenPicture) {
   constexpr int kW = 160, kH = 120;
@@ -64,7 +35,7 @@ TEST(SeaSceneGl, MatchesTheGoldenPicture) {
       PackArgb(D3DFMT_A8R8G8B8, bits + y * pitch + x * 4, ((x / 2 + y / 2) & 1) ? 0xC060A0E0u : 0xC0F0C080u);
   waves.UnlockRect();
   auto plane = std::make_shared<TSXMesh>(&carad, "plane", "plane.index");
-  plane->SetData(Grid(8));
+  plane->SetData(fixtures::GridPlane(8, 2));
   scene.SetFogParams(0xFF9F4242u, 2.0f, 12.0f);
   scene.SetCameraPosition(0, 0.5f, 0);
   scene.SetCameraAngles(64, 0, 0);
