@@ -1,6 +1,7 @@
 #include "hud/ScorePopups.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 
 #include "gfx/Sprite.h"
@@ -41,7 +42,22 @@ TEnemyScore::TEnemyScore(TWorldBase& W, int32_t PX, int32_t PY, int32_t V) : TOB
   Kind = ObjKind::Misc;
   X = PX;
   Y = PY;
+  ReplaceOverlappedSigns(W);
   Line = CentredLine(W, std::to_string(V), PX, PY, 1, 501);
+}
+
+// Kills in quick succession at one spot would stack their signs a few pixels apart into an
+// unreadable smear: a sign that the new one would overlap goes, so the latest value reads clean.
+void TEnemyScore::ReplaceOverlappedSigns(TWorldBase& W) {
+  TOBJList* list = WorldList(W);
+  if (!list) return;
+  const int32_t halfWidth = TSprSentence::Advance(1) * static_cast<int32_t>(std::to_string(Value).size()) / 2;
+  for (int32_t i = 0; i < list->Count(); ++i) {
+    auto* other = dynamic_cast<TEnemyScore*>(list->Item(i));
+    if (!other || other == this || other->Dead) continue;
+    const int32_t shownX = other->X - other->FrameCount / 2;  // the sign drifts half a pixel a frame
+    if (std::abs(shownX - X) < halfWidth + 8 && std::abs(other->Y - Y) < 16) other->Kill();
+  }
 }
 
 void TEnemyScore::Move() {

@@ -7,7 +7,8 @@
 
 class TWorldBase;
 
-// The points won, in bright glyphs centred on X at Y; drifts left and ends at update 50.
+// The points won, in bright glyphs centred on X at Y; drifts left and ends at update 50. A new
+// sign takes the place of an older one it would overlap.
 class TEnemyScore final : public TOBJ {
  public:
   static constexpr int32_t kLife = 50;
@@ -16,6 +17,9 @@ class TEnemyScore final : public TOBJ {
   void Kill() override;
   int32_t Value;
   ObjectHandle Line;
+
+ private:
+  void ReplaceOverlappedSigns(TWorldBase& World);
 };
 
 // "bonus" over the chain bonus Base x Multiplier, two blinking lines centred on X; drifts left

@@ -146,6 +146,18 @@ TEST(Counters, ClockFollowsTheTimeLeft) {
   EXPECT_EQ(CountNamed(w, "TMoji_counter"), 0) << "the digits go with the clock";
 }
 
+TEST(Popups, ANewScoreSignReplacesTheOneItWouldOverlap) {
+  TOBJList w(TestWorldOptions());
+  auto* first = SpawnIn<TEnemyScore>(w, 300, 200, 3000);
+  auto* apart = SpawnIn<TEnemyScore>(w, 300, 260, 3000);
+  for (int i = 0; i < 6; ++i) Step(w);
+  auto* second = SpawnIn<TEnemyScore>(w, 304, 202, 3000);
+  EXPECT_TRUE(first->Dead) << "the older sign at the same spot goes";
+  EXPECT_FALSE(apart->Dead || second->Dead);
+  Step(w);
+  EXPECT_EQ(CountNamed(w, "TEnemyScore"), 2);
+}
+
 TEST(Popups, LifetimesAndCleanUp) {
   TOBJList w(TestWorldOptions());
   w.PlayerY = 300;
