@@ -59,9 +59,9 @@ TEST(StageMapsGl, EveryEpisodeFliesOverItsSceneryAndLetsItGo) {
   TBG3DManager bg(w.W(), scene, scratch.Device.get(), scratch.Dir.string());
   const struct {
     const char* map;
-    int32_t end;  // the stage time the stage reaches
-  } cases[] = {{"stage2.stg", 72600}, {"stage3.stg", 80000}, {"stage4.stg", 72000}, {"stage4_e.stg", 72000},
-               {"stage4_n.stg", 72000}, {"stage4_h.stg", 72000}, {"stage5.stg", 80000}};
+    int32_t end;  // the stage time the map covers
+  } cases[] = {{"stage2.stg", 72600}, {"stage3.stg", 90000}, {"stage4.stg", 72000}, {"stage4_e.stg", 72000},
+               {"stage4_n.stg", 72000}, {"stage4_h.stg", 72000}, {"stage5.stg", 90000}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.map);
     std::string error;
