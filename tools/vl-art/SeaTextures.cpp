@@ -131,28 +131,38 @@ bool DrawDawnSky(const std::string& outPath) {
   return canvas.SaveBmp24(outPath);
 }
 
-// Dawn clouds with real alpha: thin soft cover, rose and apricot where lit, violet in the
-// shade. Tiles both ways (the object scrolls it in u and v).
+// The dawn sky with its clouds. The sheet it is drawn on is the whole sky of the sea
+// scenes, blended at about three quarters over an empty (black) back buffer, and its own
+// colour is overwritten with white, so the picture must carry the sky by itself: nearly
+// opaque everywhere, pale lavender between the clouds, the clouds lit rose and apricot from
+// below (the sun is still under the horizon) and mauve on top, and bright enough that the
+// blend still reads as first light. Long banks lie along u; tiles both ways (the object
+// scrolls it in u and v).
 bool DrawDawnCloud(const std::string& outPath) {
   art::Canvas canvas(kSize, kSize);
   const TileNoise n(0xC10Du, 2);
+  const TileNoise wisps(0xC10E1u, 4);
   const art::Ramp lit = art::Ramp()
-                            .Stop(0.0f, art::Hex(0x7A5A96))
-                            .Stop(0.4f, art::Hex(0xC07890))
-                            .Stop(0.75f, art::Hex(0xF0A088))
-                            .Stop(1.0f, art::Hex(0xFFDCC0));
-  // Long soft banks: the pattern is squeezed in v so the clouds lie along u.
-  auto density = [&](float u, float v) { return SmoothStep(0.42f, 0.78f, n.Fbm(u, v, 4, 0.5f, 2)); };
+                            .Stop(0.0f, art::Hex(0xB884B4))
+                            .Stop(0.45f, art::Hex(0xF4A4A4))
+                            .Stop(0.75f, art::Hex(0xFFC8A0))
+                            .Stop(1.0f, art::Hex(0xFFEED4));
+  const art::Rgba skyLow = art::Hex(0xB4B0EC), skyHigh = art::Hex(0xD0C0EC);
+  auto density = [&](float u, float v) { return SmoothStep(0.36f, 0.72f, n.Fbm(u, v, 5, 0.5f, 2)); };
+  art::Scatter dither(0xC10D1u);
   for (int y = 0; y < kSize; ++y)
     for (int x = 0; x < kSize; ++x) {
       const float u = (x + 0.5f) / kSize, v = (y + 0.5f) / kSize;
       const float d = density(u, v);
-      // Lit from below: brighter where the bank thins out lower down.
-      const float below = density(u, v + 10.0f / kSize);
-      const float light = std::clamp(0.55f + (d - below) * 1.4f, 0.0f, 1.0f);
-      art::Rgba c = lit.At(light);
-      c.a = d * 0.85f;
-      canvas.Set(x, y, c);
+      // Lit from below: brightest where the bank thins out lower down (v grows downward).
+      const float below = density(u, v + 8.0f / kSize);
+      const float light = std::clamp(0.62f + (d - below) * 2.2f + 0.15f * (1 - d), 0.0f, 1.0f);
+      // Faint high streaks in the open sky.
+      const float streak = SmoothStep(0.55f, 0.85f, wisps.Fbm(u, v, 3, 0.5f, 6));
+      const art::Rgba sky = art::Mix(art::Mix(skyLow, skyHigh, streak), art::Hex(0xFFD8C8), 0.35f * streak);
+      art::Rgba c = art::Mix(sky, lit.At(light), d);
+      c.a = 0.94f + 0.06f * d;
+      canvas.Set(x, y, Dither(dither, c));
     }
   return canvas.SaveBmp32(outPath);
 }

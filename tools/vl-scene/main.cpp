@@ -1,6 +1,7 @@
 // vl-scene: the 3D content of the game.
 //   vl-scene mesh NAME OUT.sx     writes the mesh of that entry name
-//   vl-scene map SOURCE OUT.stg   compiles a readable stage map into the game's form
+//   vl-scene map SOURCE OUT.stg   compiles a readable stage map into the game's form (the
+//                                 files it includes sit beside it)
 //   vl-scene list                 prints the mesh entry names it can make
 #include <cstdio>
 #include <exception>
@@ -43,9 +44,18 @@ int main(int argc, char** argv) {
     if (args.size() == 3 && args[0] == "map") {
       std::vector<uint8_t> src;
       if (!plat::ReadFile(args[1], src)) throw std::runtime_error("cannot read " + args[1]);
+      // Included sources sit beside the one named.
+      const size_t slash = args[1].find_last_of('/');
+      const std::string folder = slash == std::string::npos ? "" : args[1].substr(0, slash + 1);
+      auto include = [&](const std::string& name) {
+        std::vector<uint8_t> bytes;
+        if (name.find('/') != std::string::npos || !plat::ReadFile(folder + name, bytes))
+          throw std::runtime_error("cannot read " + folder + name);
+        return std::string(bytes.begin(), bytes.end());
+      };
       std::string text;
       try {
-        text = vlscene::CompileStageMap(std::string(src.begin(), src.end()));
+        text = vlscene::CompileStageMap(std::string(src.begin(), src.end()), include);
       } catch (const std::exception& e) {
         throw std::runtime_error(args[1] + ": " + e.what());
       }

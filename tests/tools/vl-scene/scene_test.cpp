@@ -144,6 +144,46 @@ TEST(SceneStageMaps, CompilesToOneValuePerLineWithMaterialGapsFilled) {
   EXPECT_EQ(Values(vlscene::CompileStageMap(src)), expect);
 }
 
+TEST(SceneStageMaps, RepeatsShiftCopiesAndAutomaticSpeedsArriveOnTime) {
+  const std::string src =
+      "light 1 1 1 0 0 0 0 0 0 0 -1 0\n"
+      "element 7 100 500 -1 at 10 -1 14 turn 0 0 0 scale 1 1 1\n"
+      "repeat 2 step 45 0 0.5 time 4500\n"
+      "key 0 at 0 0 0 turn 0 0 0 speed 0.05\n"
+      "key 10000 at 100 0 0 turn 0 0 0 speed auto\n"    // the same rate: 0.05
+      "key 20000 at 300 0 0 turn 0 0 0 speed auto\n";   // twice the rate: blends 0.05 into 0.15
+  const std::vector<std::string> v = Values(vlscene::CompileStageMap(src));
+  // Header (2), light (12), no materials (1), then three elements of 15 values.
+  ASSERT_EQ(v[15], "3");
+  const std::vector<std::string> third(v.begin() + 16 + 30, v.begin() + 16 + 45);
+  const std::vector<std::string> expect = {"7", "9100", "9500", "-1", "0", "100", "-1", "15",
+                                           "0", "0", "0", "1", "1", "1", "0"};
+  EXPECT_EQ(third, expect);
+  ASSERT_EQ(v[61], "3");
+  EXPECT_EQ(v[62 + 7], "0.05");
+  EXPECT_EQ(v[62 + 9 + 7], "0.05");
+  EXPECT_EQ(v[62 + 18 + 7], "0.15");
+}
+
+TEST(SceneStageMaps, IncludedSourcesCompileInPlace) {
+  const vlscene::IncludeReader files = [](const std::string& name) -> std::string {
+    if (name == "base.map") return "fov 45\nlight 1 1 1 0 0 0 0 0 0 0 -1 0\nkey 0 at 0 0 0 turn 0 0 0 speed 1\n";
+    if (name == "broken.map") return "fov 45\nfov\n";
+    throw std::runtime_error("cannot read " + name);
+  };
+  const std::string plain = vlscene::CompileStageMap("fov 45\nlight 1 1 1 0 0 0 0 0 0 0 -1 0\n"
+                                                     "key 0 at 0 0 0 turn 0 0 0 speed 1\n");
+  EXPECT_EQ(vlscene::CompileStageMap("include base.map\n", files), plain);
+  try {
+    vlscene::CompileStageMap("include broken.map\n", files);
+    ADD_FAILURE() << "compiled";
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find("broken.map: line 2"), std::string::npos) << e.what();
+  }
+  EXPECT_THROW(vlscene::CompileStageMap("include base.map\n"), std::runtime_error);  // no reader
+  EXPECT_THROW(vlscene::CompileStageMap("include missing.map\n", files), std::runtime_error);
+}
+
 TEST(SceneStageMaps, MistakesNameTheirLine) {
   const std::string light = "light 1 1 1 0 0 0 0 0 0 0 -1 0\n";
   const struct {
@@ -159,6 +199,10 @@ TEST(SceneStageMaps, MistakesNameTheirLine) {
       {"trailing word", light + "key 0 at 0 0 0 turn 0 0 0 speed 1 smooth extra\n", "line 2"},
       {"no light", "key 0 at 0 0 0 turn 0 0 0 speed 1\n", "no light"},
       {"no key", light, "no camera key"},
+      {"repeat with nothing above", light + "repeat 2 step 1 0 0\n", "line 2"},
+      {"automatic first speed", light + "key 0 at 0 0 0 turn 0 0 0 speed auto\n", "line 2"},
+      {"automatic speed below 0", light + "key 0 at 0 0 0 turn 0 0 0 speed 9\n"
+                                          "key 100 at 1 0 0 turn 0 0 0 speed auto\n", "line 3"},
   };
   for (const auto& c : cases) {
     try {
