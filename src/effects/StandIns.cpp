@@ -40,12 +40,6 @@ class TWaterControl final : public TVanishing {
   TWaterControl(TWorldBase& W, int32_t X, int32_t Y) : TVanishing(W, "TWaterControl", ObjKind::Misc, X, Y) {}
 };
 
-// The scene wipe of the openings (its sweep, its sounds and its flash).
-class TDemoEraser final : public TVanishing {
- public:
-  explicit TDemoEraser(TWorldBase& W) : TVanishing(W, "TDemoEraser", ObjKind::Effect) {}
-};
-
 }  // namespace standin
 
 VL_REGISTER_STAND_IN_AS("TBloomingBasic", standin::TBloomingBasic, int32_t, int32_t, int32_t, int32_t, int32_t);
@@ -54,4 +48,3 @@ VL_REGISTER_STAND_IN_AS("TAddEffectFilter", standin::TAddEffectFilter);
 VL_REGISTER_STAND_IN_AS("TNightVision", standin::TNightVision);
 VL_REGISTER_STAND_IN_AS("TRainFilter", standin::TRainFilter);
 VL_REGISTER_STAND_IN_AS("TWaterControl", standin::TWaterControl, int32_t, int32_t);
-VL_REGISTER_STAND_IN_AS("TDemoEraser", standin::TDemoEraser);
