@@ -141,7 +141,7 @@ TEST(Effects, EachEndsByItselfAndLeavesNothingBehindAtEveryLevel) {
       {"TBeamShotEffect", {ObjectHandle{}, 0}, 1},  // no owner
       {"TBossShadow", {ObjectHandle{}, 400, 100, 300}, 1},  // no owner
       {"TBossDyingCutin", {30}, 31},
-      {"TDemoEraser", {}, 61 + 32},  // with its fading flash
+      {"TDemoEraser", {}, 61 + 34},  // with its fading flash and its last box
   };
   for (int level = 0; level <= 2; ++level) {
     for (const Case& c : cases) {
