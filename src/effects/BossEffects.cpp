@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "effects/StagePictureCells.h"
 #include "gfx/Sprite.h"
 #include "objects/ObjectFactory.h"
 #include "world/World.h"
@@ -15,7 +16,7 @@ namespace {
 
 // The stage's defeat picture: stage 1's dark sky panel (its image 7).
 constexpr const char* kCutinPicture = "Stage1/image7.bmp";
-constexpr effectcells::SheetRect kCutinRect{0, 0, 256, 256};
+constexpr effectcells::SheetRect kCutinRect = stagecells::kNightPanel;
 
 }  // namespace
 

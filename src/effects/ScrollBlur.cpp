@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "effects/StagePictureCells.h"
 #include "gfx/Sprite.h"
 #include "objects/ObjectFactory.h"
 #include "world/World.h"
@@ -14,8 +15,7 @@ constexpr int32_t kStripWidth = 160, kStep = 64, kFade = 16, kDepth = 600;
 
 TStage2ScrollBlur::TStage2ScrollBlur(TOBJList& World) : TEffect(World, "TStage2ScrollBlur", 0, 240, ObjKind::Misc) {
   for (int32_t i = 0; i < kStrips; ++i) {
-    const effectcells::SheetRect cell{257 + 32 * i, 257, 287 + 32 * i, 512};
-    TSpriteEX& s = AddCell(i, kStripWidth, 480, 1, kDepth, "tunnel.bmp", cell);
+    TSpriteEX& s = AddCell(i, kStripWidth, 480, 1, kDepth, "tunnel.bmp", stagecells::BlurStrip(i));
     s.SetColorComponent(0, 0);
     Joints[static_cast<size_t>(i)]->MoveTo(static_cast<float>(kStripWidth * i), 240.0f);
   }

@@ -22,11 +22,6 @@ class TAddEffectFilter final : public TQuiet {
  public:
   explicit TAddEffectFilter(TOBJList& W) : TQuiet(W, "TAddEffectFilter", ObjKind::Misc) {}
 };
-// Stage 2's night-vision overlay (runs its own script).
-class TNightVision final : public TVanishing {
- public:
-  explicit TNightVision(TWorldBase& W) : TVanishing(W, "TNightVision", ObjKind::Misc) {}
-};
 
 // The rain lens of the cloud bank: a full-screen refraction of the screen through the water
 // drops drawn into the 3D texture scene, which does not exist yet. Made and removed by the sun.
@@ -40,18 +35,10 @@ class TWaterControl final : public TVanishing {
   TWaterControl(TWorldBase& W, int32_t X, int32_t Y) : TVanishing(W, "TWaterControl", ObjKind::Misc, X, Y) {}
 };
 
-// The scene wipe of the openings (its sweep, its sounds and its flash).
-class TDemoEraser final : public TVanishing {
- public:
-  explicit TDemoEraser(TWorldBase& W) : TVanishing(W, "TDemoEraser", ObjKind::Effect) {}
-};
-
 }  // namespace standin
 
 VL_REGISTER_STAND_IN_AS("TBloomingBasic", standin::TBloomingBasic, int32_t, int32_t, int32_t, int32_t, int32_t);
 VL_REGISTER_STAND_IN_AS("TAlphaEffectFilter", standin::TAlphaEffectFilter);
 VL_REGISTER_STAND_IN_AS("TAddEffectFilter", standin::TAddEffectFilter);
-VL_REGISTER_STAND_IN_AS("TNightVision", standin::TNightVision);
 VL_REGISTER_STAND_IN_AS("TRainFilter", standin::TRainFilter);
 VL_REGISTER_STAND_IN_AS("TWaterControl", standin::TWaterControl, int32_t, int32_t);
-VL_REGISTER_STAND_IN_AS("TDemoEraser", standin::TDemoEraser);

@@ -198,6 +198,7 @@ void TFriend::Move() {
     default: break;  // 4 holds its pose
   }
   if (Dead) return;
+  BoostJitter(FriendBoost);
   X = TruncToInt(BodyX());
   Y = TruncToInt(BodyY());
   if (FireRequest == 0 && FrameCount % 5 == 0) FireRifle();

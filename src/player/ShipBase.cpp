@@ -386,10 +386,7 @@ void TShipBase::StartSalvo() {
 }
 
 void TShipBase::AfterFire() {
-  if (BoostState == kBoost) {
-    const int32_t k = FrameCount % 9;
-    Joints[0]->MoveBy(kJitterX[k], kJitterY[k]);
-  }
+  BoostJitter(BoostState);
   if (W.PlayerShield <= 0) Kill();
   if (W.Settings.InfiniteShield && !W.ReplayPlaying && W.TimeLeft > 0) W.PlayerShield = W.PlayerShieldMax;
   UpdateBoost();
@@ -398,6 +395,12 @@ void TShipBase::AfterFire() {
 }
 
 // ---- Boost ----
+
+void TShipBase::BoostJitter(int32_t State) {
+  if (State != kBoost) return;
+  const int32_t k = FrameCount % 9;
+  Joints[0]->MoveBy(kJitterX[k], kJitterY[k]);
+}
 
 void TShipBase::BoostEffects(int32_t t) {
   (void)t;

@@ -103,6 +103,8 @@ class TShipBase : public TOBJ, public IPlayerShip {
   void SnapArms();
   // The per-update boost behaviour on the given boost state (the ship's own is the shared one).
   void RunBoost(int32_t& State);
+  // While State is boosting the body shakes by a pixel in a nine-update cycle that sums to zero.
+  void BoostJitter(int32_t State);
   void EasePose(const TShipPose& Pose);
   void SetPose(const TShipPose& Pose);
   // Turns joint J and the parts fixed to it by Delta.

@@ -96,6 +96,11 @@ void TOpeningFleet::Place(const std::vector<TPlace>& Places, int32_t DX, int32_t
   }
 }
 
+void TOpeningFleet::StartBoosting() {
+  for (size_t i = 0; i < fighters_.size(); ++i)
+    if (TFriend* f = Fighter(i)) f->SetStartPose(true);
+}
+
 void TOpeningFleet::Push(float DX, float DY) {
   for (size_t i = 0; i < fighters_.size(); ++i)
     if (TFriend* f = Fighter(i)) f->Joints[0]->MoveBy(DX, DY);

@@ -74,6 +74,9 @@ class TOpeningFleet {
   // its place while the stage scrolls at normal speed and dashes off when sent; 0: it hangs in
   // the air, the nearer (the larger) the steadier).
   void Place(const std::vector<TPlace>& Places, int32_t DX = 0, int32_t Behaviour = 6);
+  // Every fighter still there takes the boosting start pose: engines burning, the body shaking
+  // as the ship's does while it boosts.
+  void StartBoosting();
   // Moves every fighter still there by (DX, DY).
   void Push(float DX, float DY);
   bool Placed() const { return !fighters_.empty(); }

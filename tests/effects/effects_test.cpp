@@ -12,7 +12,9 @@
 
 #include "SandboxFlow.h"
 #include "effects/BossEffects.h"
+#include "effects/DemoEraser.h"
 #include "effects/EffectBase.h"
+#include "effects/NightVision.h"
 #include "effects/Portraits.h"
 #include "effects/ScreenBoxes.h"
 #include "effects/VaporTrail.h"
@@ -139,6 +141,7 @@ TEST(Effects, EachEndsByItselfAndLeavesNothingBehindAtEveryLevel) {
       {"TBeamShotEffect", {ObjectHandle{}, 0}, 1},  // no owner
       {"TBossShadow", {ObjectHandle{}, 400, 100, 300}, 1},  // no owner
       {"TBossDyingCutin", {30}, 31},
+      {"TDemoEraser", {}, 61 + 34},  // with its fading flash and its last box
   };
   for (int level = 0; level <= 2; ++level) {
     for (const Case& c : cases) {
@@ -398,6 +401,75 @@ TEST(Effects, ChargeGlowHoldsUntilTheBeamFlagThenFadesOut) {
   int took = 0;
   while (e.W().Resolve(h) && took < 100) e.Step(), ++took;
   EXPECT_EQ(took, 32);
+}
+
+TEST(Effects, WipeSweepsTheScreenHoldsTheNightThenFlashesAndEnds) {
+  EffectWorld e;
+  const ObjectHandle h = SpawnObject(e.W(), "TDemoEraser", {})->Handle();
+  auto eraser = [&] { return e.W().Resolve(h); };
+  auto left = [&](int j) {  // the left edge of the front (0) or of the night panel (1)
+    static constexpr float kWidths[2] = {160.0f, 640.0f};
+    return eraser()->Joints[static_cast<size_t>(j)]->Sprite().PivotX - kWidths[j] / 2.0f;
+  };
+  EXPECT_LE(left(0) + 160.0f, 0.0f);  // the front starts wholly off the left edge
+  float lastFront = left(0);
+  for (int32_t u = 0; u < TDemoEraser::kFlashAt; ++u) {
+    e.Step();
+    ASSERT_NE(eraser(), nullptr) << u;
+    EXPECT_GE(left(0), lastFront) << u;  // it only ever moves right
+    lastFront = left(0);
+    EXPECT_LE(left(1) + 640.0f, left(0) + 80.0f) << u;  // the night never passes the front's centre
+    EXPECT_EQ(e.Listed().count("TBoxContrl"), 0u) << u;
+  }
+  // Holding: the front has gone, the night covers the whole screen.
+  EXPECT_FALSE(eraser()->Joints[0]->Sprite().Visible);
+  EXPECT_GE(left(0), 640.0f);
+  EXPECT_FLOAT_EQ(left(1), 0.0f);
+  e.Step();  // the flash
+  EXPECT_EQ(eraser(), nullptr);
+  EXPECT_EQ(e.Listed()["TBoxContrl"], 1);
+}
+
+TEST(Effects, NightVisionDarkensShowsItsJitteringGridAndWashesOutWhite) {
+  EffectWorld e;
+  auto* nv = dynamic_cast<TNightVision*>(SpawnObject(e.W(), "TNightVision", {}));
+  ASSERT_NE(nv, nullptr);
+  const ObjectHandle h = nv->Handle();
+  auto band = [&] { return nv->Joints[0]->Sprite().Visible; };
+  auto cell = [&](int i) { return nv->Joints[static_cast<size_t>(TNightVision::kFirstCell + i)]->Sprite().Visible; };
+  auto cellX = [&](int i) { return nv->Joints[static_cast<size_t>(TNightVision::kFirstCell + i)]->Sprite().PivotX; };
+  EXPECT_FALSE(band());
+  EXPECT_FALSE(cell(41));
+  for (int u = 0; u < 16; ++u) e.Step();
+  EXPECT_EQ(nv->BlackLayer().GetColorComponent(0), 255);  // the screen has gone black
+  const float x0 = cellX(0), x41 = cellX(41);
+  for (int u = 16; u <= TNightVision::kGridShownAt; ++u) e.Step();
+  // The grid shows under the black layer, now in front of it, which fades by 4 per update.
+  EXPECT_TRUE(band());
+  EXPECT_TRUE(cell(0));
+  EXPECT_TRUE(cell(41));
+  EXPECT_EQ(nv->BlackLayer().Depth, 600);
+  EXPECT_EQ(nv->BlackLayer().GetColorComponent(0), 255);
+  e.Step();
+  EXPECT_EQ(nv->BlackLayer().GetColorComponent(0), 251);
+  // The whole grid jitters round a square and comes back every 16 updates.
+  EXPECT_EQ(cellX(41) - cellX(0), x41 - x0);
+  const float before = cellX(0);
+  for (int u = 0; u < 16; ++u) e.Step();
+  EXPECT_EQ(cellX(0), before);
+  // White: the white layer comes up by 16 per update; off: everything goes under black again.
+  nv->StartWhite();
+  e.Step();
+  EXPECT_EQ(nv->WhiteLayer().GetColorComponent(0), 16);
+  nv->ShowGrid(false);
+  EXPECT_FALSE(band());
+  EXPECT_FALSE(cell(41));
+  EXPECT_FALSE(nv->WhiteLayer().Visible);
+  EXPECT_EQ(nv->BlackLayer().GetColorComponent(0), 255);
+  // Every joint slot is taken; the white layer is drawn beside them.
+  EXPECT_EQ(nv->Draw(), kMaxJoints + 1);
+  for (int u = 0; u < 400; ++u) e.Step();
+  EXPECT_NE(e.W().Resolve(h), nullptr);  // it stays until the world clears it
 }
 
 }  // namespace

@@ -229,6 +229,23 @@ TEST(Friend, DepartingAlliesAreRemovedPastTheRightEdgeWithoutExploding) {
   }
 }
 
+TEST(Friend, BoostingAllyShakesAsTheShipDoesAndBurnsItsEngine) {
+  AllyWorld s;
+  // Behaviour 0 at scale 1.5 holds its place exactly, so only the shake moves it.
+  TFriend* f = s.Make<TFriend>(300, 240, 1.5f, 0);
+  f->SetStartPose(true);
+  const float x0 = f->BodyX(), y0 = f->BodyY();
+  bool moved = false;
+  for (int i = 0; i < 9; ++i) {
+    s.W().Update();
+    moved = moved || f->BodyX() != x0 || f->BodyY() != y0;
+    if (i % 4 == 0) EXPECT_GE(s.Count("TBLight"), 2) << i;  // the exhaust and the thruster
+  }
+  EXPECT_TRUE(moved);
+  EXPECT_FLOAT_EQ(f->BodyX(), x0);  // each nine-update cycle sums to zero
+  EXPECT_FLOAT_EQ(f->BodyY(), y0);
+}
+
 TEST(Friend, BeamAllyHangsFlashesOnItsGunThatLetGoWhenItLeaves) {
   AllyWorld s;
   TFriend* f = s.Make<TFriend>(300, 240, 1.0f, 5);

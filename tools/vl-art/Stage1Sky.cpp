@@ -1,7 +1,8 @@
 // The first episode's sky, a climb through dusk: the upper sky (deep blue-violet with the
 // first stars), the lower sky (violet down to a warm horizon), the sun's disc, halo and glint,
-// the heat-haze ball, a dark sky panel for the stage's cut-ins, and the cloud cells of the
-// low cloud strips and of the cloud bank the ship flies through.
+// the heat-haze ball, a dark sky panel for the stage's cut-ins and wipes (with the wipe's soft
+// edge and glowing front below it), and the cloud cells of the low cloud strips and of the
+// cloud bank the ship flies through.
 //
 // The sky pictures are stretched onto a 672-pixel-wide stack, the upper one 1024 pixels tall
 // above the lower one's 512, so both are painted from one gradient measured in screen pixels
@@ -13,6 +14,7 @@
 
 #include "Art.h"
 #include "Textures.h"
+#include "effects/StagePictureCells.h"
 
 namespace vlart {
 namespace {
@@ -391,23 +393,28 @@ void PaintBall(art::Canvas& c) {
 
 // ---- Dark sky panel ----
 
+// The panel's sky without its clouds, v from the top (0) to the bottom (1).
+art::Rgba PanelSkyAt(float v) {
+  static const art::Ramp ramp = art::Ramp()
+                                    .Stop(0.0f, art::Hex(0x05061A))
+                                    .Stop(0.45f, art::Hex(0x1A1242))
+                                    .Stop(0.70f, art::Hex(0x4A1F55))
+                                    .Stop(0.84f, art::Hex(0xA33A45))
+                                    .Stop(0.90f, art::Hex(0xF08A4A))
+                                    .Stop(0.93f, art::Hex(0xFFD9A0))
+                                    .Stop(0.96f, art::Hex(0x6A2A40))
+                                    .Stop(1.0f, art::Hex(0x12081E));
+  return ramp.At(v);
+}
+
 // Night over a burning horizon: for cut-ins and wipes of the stage.
 void PaintPanel(art::Canvas& c) {
-  const art::Ramp ramp = art::Ramp()
-                             .Stop(0.0f, art::Hex(0x05061A))
-                             .Stop(0.45f, art::Hex(0x1A1242))
-                             .Stop(0.70f, art::Hex(0x4A1F55))
-                             .Stop(0.84f, art::Hex(0xA33A45))
-                             .Stop(0.90f, art::Hex(0xF08A4A))
-                             .Stop(0.93f, art::Hex(0xFFD9A0))
-                             .Stop(0.96f, art::Hex(0x6A2A40))
-                             .Stop(1.0f, art::Hex(0x12081E));
   const art::Noise streaks(0x5EAu);
   art::Scatter dither(0xA11u);
   for (int y = 0; y < 256; ++y) {
     for (int x = 0; x < 256; ++x) {
       const float v = (y + 0.5f) / 256.0f;
-      art::Rgba col = ramp.At(v);
+      art::Rgba col = PanelSkyAt(v);
       const float glow = std::exp(-std::pow((x + 0.5f - 150.0f) / 90.0f, 2.0f) - std::pow((v - 0.93f) / 0.07f, 2.0f));
       col = AddGlow(col, art::Hex(0xFF8A40), 0.45f * glow);
       // Dark cloud streaks across the sky, thinning toward the horizon's light.
@@ -418,6 +425,55 @@ void PaintPanel(art::Canvas& c) {
       col = art::Mix(col, body, cloud * 0.85f);
       col.a = 1.0f;
       c.Set(x, y, Dither(col, dither));
+    }
+  }
+}
+
+// The wipe's pieces below the panel, in the band y 256..511 (shown 480 tall).
+struct WipeLook {
+  float edgeFadeFrom = 0.25f;  // across the edge cell: opaque up to here, then fading out
+  float coreWidth = 1.6f;      // the front's white-hot line, texels (gaussian radius)
+  float glowWidth = 9.0f;      // its rose glow
+  float haloWidth = 24.0f;     // the faint wide halo
+  float streakDepth = 0.35f;   // how much the vertical streaks dim the glow
+};
+
+// The soft edge: the panel's plain sky, fading out to the right with a slight ragged edge.
+void PaintWipeEdge(art::Canvas& c, const stagecells::SheetRect& r, const WipeLook& look) {
+  const art::Noise rag(0x3D6u);
+  for (int y = r.top - 2; y < r.bottom + 2; ++y) {
+    const float v = (y - r.top + 0.5f) / r.Height();
+    const art::Rgba sky = PanelSkyAt(std::clamp(v, 0.0f, 1.0f));
+    const float shift = (rag.Fbm(0.0f, y / 6.0f, 3, 0.5f) - 0.5f) * 0.25f;
+    for (int x = r.left; x < r.right; ++x) {
+      const float u = (x - r.left + 0.5f) / r.Width();
+      art::Rgba col = sky;
+      col.a = 1.0f - SmoothStep(look.edgeFadeFrom + shift, 1.0f + shift * 0.5f, u);
+      c.Set(x, y, col);
+    }
+  }
+}
+
+// The front: a white-hot line in a rose glow, dimmer and broken by streaks running along y.
+void PaintWipeGlow(art::Canvas& c, const stagecells::SheetRect& r, const WipeLook& look) {
+  const art::Noise streaks(0x7F1u);
+  const float cx = r.left + r.Width() / 2.0f;
+  for (int y = r.top - 2; y < r.bottom + 2; ++y) {
+    const float v = (y - r.top + 0.5f) / r.Height();
+    // Quieter toward the top and bottom edges of the screen.
+    const float ends = 0.55f + 0.45f * std::sin(kPi * std::clamp(v, 0.0f, 1.0f));
+    for (int x = r.left; x < r.right; ++x) {
+      const float d = x + 0.5f - cx;
+      const float n = streaks.Fbm(d / 6.0f, y / 40.0f, 3, 0.5f);
+      const float dim = 1.0f - look.streakDepth * n;
+      const float core = std::exp(-std::pow(d / look.coreWidth, 2.0f));
+      const float glow = std::exp(-std::pow(d / look.glowWidth, 2.0f)) * dim;
+      const float halo = std::exp(-std::pow(d / look.haloWidth, 2.0f)) * 0.35f;
+      art::Rgba col{0, 0, 0, 1};
+      col = AddGlow(col, art::Hex(0xFFF4E8), core);
+      col = AddGlow(col, art::Hex(0xFF7A8C), glow * 0.8f);
+      col = AddGlow(col, art::Hex(0x9A5AFF), halo);
+      c.Set(x, y, {std::min(col.r * ends, 1.0f), std::min(col.g * ends, 1.0f), std::min(col.b * ends, 1.0f), 1.0f});
     }
   }
 }
@@ -458,8 +514,11 @@ bool DrawStage1Sun(const std::string& outPath) {
 }
 
 bool DrawStage1Panel(const std::string& outPath) {
-  art::Canvas canvas(256, 256);
+  art::Canvas canvas(stagecells::kPanelSheetWidth, stagecells::kPanelSheetHeight);
   PaintPanel(canvas);
+  const WipeLook look;
+  PaintWipeEdge(canvas, stagecells::kWipeEdge, look);
+  PaintWipeGlow(canvas, stagecells::kWipeGlow, look);
   return canvas.SaveBmp32(outPath);
 }
 

@@ -92,6 +92,9 @@ bool DrawMachines(const std::string& outPath);
 bool DrawDemoScene(const std::string& outPath);
 // "submarine.bmp" (256 x 256, 32-bit): the submarine of the scene after episode 2.
 bool DrawSubmarine(const std::string& outPath);
+// "tunnel.bmp" (512 x 512, 32-bit): episode 2's tunnel blur strips and the night vision's tint and
+// grid cell, laid out by the shared stage cells.
+bool DrawTunnel(const std::string& outPath);
 // Stage 1's boss: the flying fortress's parts (image 4, 512 x 512) and its funnel drones' parts
 // (image 5, 256 x 256), 32-bit, laid out by the shared boss cells.
 bool DrawStage1BossBody(const std::string& outPath);

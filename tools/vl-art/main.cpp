@@ -33,6 +33,7 @@ int main(int argc, char** argv) {
       {"Machines.bmp", vlart::DrawMachines},
       {"demo_scene.bmp", vlart::DrawDemoScene},
       {"submarine.bmp", vlart::DrawSubmarine},
+      {"tunnel.bmp", vlart::DrawTunnel},
       {"sea4.bmp", vlart::DrawSea4}, {"dawnsky1_2.bmp", vlart::DrawDawnSky}, {"Dawncloud.bmp", vlart::DrawDawnCloud},
       {"mapsea.bmp", vlart::DrawMapSea},     {"mapdetail.bmp", vlart::DrawMapDetail},
       {"mapcloud.bmp", vlart::DrawMapCloud}, {"mapglow.bmp", vlart::DrawMapGlow},

@@ -51,6 +51,7 @@ class TStage1StartingDemo final : public TEpisodeOpening {
     if (t == kEnterAt) {
       if (TOBJ* m = SpawnObject(W, "TMotherShip", {kMothershipX + 260, kMothershipY + 40})) mothership_ = m->Handle();
       fleet_.Place(FighterPlaces(), -static_cast<int32_t>(kShipBehind), 0);
+      fleet_.StartBoosting();  // they come in with the ship, boosting as it does
     }
     if (t >= kPushFrom && t <= kPushTo) {
       PushShip(static_cast<float>(11 - W.ScrollSpeed), 0.0f);
