@@ -294,7 +294,7 @@ void NetAnswers() {
 }
 
 // A ".sx" file of the second signature, which no tool of ours writes: its vertex format and
-// size in the header, each vertex a position followed by `extra` bytes.
+// size in the header, each vertex a position filled out to that size.
 std::vector<uint8_t> SxFile02(uint32_t fvf, uint32_t vertexSize, const std::vector<float>& positions,
                               const std::vector<uint16_t>& indices) {
   std::vector<uint8_t> b(kSXSignature02, kSXSignature02 + 16);
