@@ -14,10 +14,13 @@
 #include <vector>
 
 #include "AoWriter.h"
+#include "StageMap.h"
+#include "SxWriter.h"
 #include "Uploads.h"
 #include "archive/DataArchive.h"
 #include "files/Rankings.h"
 #include "files/Settings.h"
+#include "gfx/scene/SXMesh.h"
 #include "input/Replay.h"
 #include "platform/image/Bmp.h"
 #include "platform/sys/MemoryStream.h"
@@ -290,6 +293,85 @@ void NetAnswers() {
   Put("net_upload_answer", "refused.bin", refused);
 }
 
+// A ".sx" file of the second signature, which no tool of ours writes: its vertex format and
+// size in the header, each vertex a position filled out to that size.
+std::vector<uint8_t> SxFile02(uint32_t fvf, uint32_t vertexSize, const std::vector<float>& positions,
+                              const std::vector<uint16_t>& indices) {
+  std::vector<uint8_t> b(kSXSignature02, kSXSignature02 + 16);
+  const uint32_t count = static_cast<uint32_t>(positions.size() / 3);
+  Add<uint16_t>(b, static_cast<uint16_t>(count));
+  Add<uint16_t>(b, static_cast<uint16_t>(indices.size()));
+  Add<uint32_t>(b, fvf);
+  Add<uint32_t>(b, vertexSize);
+  b.resize(kSXHeaderSize, 0);
+  for (uint32_t v = 0; v < count; ++v) {
+    for (int k = 0; k < 3; ++k) Add<float>(b, positions[v * 3 + k]);
+    for (uint32_t k = 12; k < vertexSize; k += 4) Add<float>(b, 0.125f * float(k + v));
+  }
+  for (uint16_t i : indices) Add<uint16_t>(b, i);
+  return b;
+}
+
+void Meshes() {
+  vlscene::Mesh quad;
+  quad.Polygon({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, {0, 0, -1}, 0xFF8040C0u);
+  Put("mesh", "quad.sx", vlscene::WriteSx(quad));
+  // A closed shape whose corners are shared, and a copy of one corner for welding to find.
+  vlscene::Mesh box;
+  const vlscene::Vec3 corners[] = {{0, 0, 0}, {2, 0, 0}, {0, 3, 0}, {0, 0, 4}, {2, 0, 0}};
+  for (const auto& c : corners) {
+    vlscene::Vertex v;
+    v.pos = c;
+    v.normal = vlscene::Normalise(c);
+    v.u = c.x;
+    v.v = c.y;
+    box.Add(v);
+  }
+  box.Triangle(0, 1, 2, {0, 0, -1});
+  box.Triangle(0, 3, 4, {0, -1, 0});
+  box.Triangle(0, 2, 3, {-1, 0, 0});
+  box.Triangle(4, 2, 3, {1, 1, 1});
+  Put("mesh", "shared.sx", vlscene::WriteSx(box));
+  Put("mesh", "empty.sx", vlscene::WriteSx(vlscene::Mesh{}));
+  const std::vector<float> tri = {0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 1, 0};
+  Put("mesh", "normal-uv.sx", SxFile02(0x002 | 0x010 | 0x100, 32, tri, {0, 1, 2, 2, 1, 3}));
+  Put("mesh", "two-uv.sx", SxFile02(0x002 | 0x010 | 0x040 | 0x200, 44, tri, {0, 1, 2, 1, 3, 2}));
+  Put("mesh", "as-first.sx", SxFile02(kSXFvf00, kSXVertexSize00, tri, {3, 2, 1}));
+}
+
+std::string Text(const fs::path& p) {
+  const std::vector<uint8_t> b = ReadAll(p);
+  return std::string(b.begin(), b.end());
+}
+
+std::vector<uint8_t> Bytes(const std::string& s) { return std::vector<uint8_t>(s.begin(), s.end()); }
+
+// The four lists as the map lists target takes them: mesh, billboard, effect and texture list,
+// separated by form feeds.
+void MapLists(const fs::path& scene) {
+  std::string all;
+  for (const char* list : {"meshlist.txt", "billboardlist.txt", "effectlist.txt", "texturelist.txt"})
+    all += (all.empty() ? "" : "\f") + Text(scene / list);
+  Put("map_lists", "committed.txt", Bytes(all));
+  Put("map_lists", "small.txt",
+      Bytes("// one of each\r\na, a.sx, 0, 1, 4\fb, 1, 2, 3, 4, 0, 1\fe, 0, 1, 7, 1, speed, 2.5\ft.bmp\r\n"));
+}
+
+void StageMaps(const fs::path& scene) {
+  Put("stage_map", "stage100.stg", Bytes(vlscene::CompileStageMap(Text(scene / "stage100.map"))));
+  Put("stage_map", "small.stg", Bytes(vlscene::CompileStageMap(
+                                    "fov 70\n"
+                                    "light 1 1 1  0.5 0.5 0.5  0.2 0.2 0.2  0 -1 0\n"
+                                    "material 1 1 0 1 0 10 0.001 0\n"
+                                    "element 0 0 -1 -1 at 1 2 3 turn 0 100 0 scale 1 1 1\n"
+                                    "element 257 10 50 40 camera at 0 0 5 turn 0 0 0 scale 2 2 2\n"
+                                    "element 512 5 -1 -1 at 0 0 0 turn 0 0 0 scale 1 1 1 params 0 0.5 30\n"
+                                    "key 0 at 0 0 0 turn 0 0 0 speed 1\n"
+                                    "key 100 at 10 0 0 turn 0 2000 0 speed 1 smooth\n"
+                                    "key 200 at 10 5 0 turn 100 4000 0 speed 2 smooth\n"
+                                    "key 300 at 10 5 0 turn 100 4000 0 speed 2\n")));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -307,6 +389,9 @@ int main(int argc, char** argv) {
   SettingsAndScores();
   Replays();
   NetAnswers();
+  Meshes();
+  MapLists(source / "assets" / "scene");
+  StageMaps(source / "assets" / "scene");
   CopySources(source / "assets" / "sprites", ".spr", "sprite");
   CopySources(source / "assets" / "sprites", ".mot", "motion");
   for (const auto& e : fs::directory_iterator(source / "assets" / "scripts")) {

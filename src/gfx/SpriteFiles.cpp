@@ -1,5 +1,6 @@
 #include "gfx/SpriteFiles.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 
@@ -12,6 +13,7 @@ class LineReader {
  public:
   explicit LineReader(std::string_view Text) : text_(Text) {}
   bool AtEnd() const { return pos_ >= text_.size(); }
+  size_t BytesLeft() const { return AtEnd() ? 0 : text_.size() - pos_; }
   int Line() const { return line_; }
   bool Next(std::string_view& Out) {
     if (AtEnd()) return false;
@@ -65,6 +67,24 @@ bool NegativeCount(int32_t N, const LineReader& R, std::string* Error, const cha
   if (N >= 0) return false;
   if (Error) *Error = "line " + std::to_string(R.Line()) + ": " + What + " " + std::to_string(N) + " is negative";
   return true;
+}
+
+// Far above any figure's motions or parts; a larger count is damage, not a figure.
+constexpr int32_t kMaxMotions = 4096;
+constexpr int32_t kMaxMotionParts = 1024;
+
+bool CountTooLarge(int32_t N, int32_t Max, const LineReader& R, std::string* Error, const char* What) {
+  if (N <= Max) return false;
+  if (Error)
+    *Error = "line " + std::to_string(R.Line()) + ": " + What + " " + std::to_string(N) + " is more than " +
+             std::to_string(Max);
+  return true;
+}
+
+// Room for N records of at least MinBytes each, as far as the rest of the text can hold them
+// (a cut file keeps its count but not its records).
+size_t Room(int32_t N, const LineReader& R, size_t MinBytes) {
+  return std::min(static_cast<size_t>(N), R.BytesLeft() / MinBytes + 1);
 }
 
 // One part record; End when the file stops inside it.
@@ -128,16 +148,22 @@ bool ParseMotionData(std::string_view Text, std::vector<TMotionData>& Rows, std:
     if (Error) *Error = "file ends before the motion count";
     return false;
   }
-  if (NegativeCount(m, r, Error, "motion count")) return false;
+  if (NegativeCount(m, r, Error, "motion count") || CountTooLarge(m, kMaxMotions, r, Error, "motion count"))
+    return false;
   std::vector<TMotionData> rows;
+  // A motion takes at least its part count and name lines ("0\n\n").
+  rows.reserve(Room(m, r, 3));
   for (int32_t i = 0; i < m; ++i) {
     int32_t p = 0;
     const ReadResult c = ReadInt(r, p, Error, "a motion's part count");
     if (c == ReadResult::Bad) return false;
     if (c == ReadResult::End) break;
-    if (NegativeCount(p, r, Error, "part count")) return false;
+    if (NegativeCount(p, r, Error, "part count") || CountTooLarge(p, kMaxMotionParts, r, Error, "part count"))
+      return false;
     TMotionData row;
     if (ReadText(r, row.Name) == ReadResult::End) break;
+    // A part takes at least six lines, five of them numbers.
+    row.Parts.reserve(Room(p, r, 11));
     bool complete = true;
     for (int32_t j = 0; j < p; ++j) {
       TPartsMotionData part;

@@ -8,7 +8,8 @@
 // of 6 lines (part name, two unused values, target angle, speed, mode).
 //
 // A line that is not a number where one is expected rejects the file with a message. A file
-// that ends early keeps every complete record before the end. Counts below zero are errors.
+// that ends early keeps every complete record before the end. Counts below zero are errors, and
+// so are motion and part counts of a ".mot" beyond any figure's (4096 motions, 1024 parts).
 #include <string>
 #include <string_view>
 #include <vector>

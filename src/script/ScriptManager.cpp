@@ -9,6 +9,7 @@
 #include "platform/sys/MemoryStream.h"
 #include "objects/GameMath.h"
 #include "objects/GameText.h"
+#include "world/RequiredStageData.h"
 #include "world/World.h"
 
 // ---- Wave files ----
@@ -176,16 +177,19 @@ void Append(std::string& all, const std::string& one) {
   all += one;
 }
 
-// Reads the whole archive once; false with a message when it cannot be read or is damaged.
-bool ReadArchive(const std::string& path, plat::MemoryStream& out, std::string& why) {
+// Reads the whole archive once; false with a message when it cannot be read or is damaged
+// (`problem` says which, without the path).
+bool ReadArchive(const std::string& path, plat::MemoryStream& out, std::string& why, std::string* problem = nullptr) {
   std::vector<uint8_t> bytes;
   if (!plat::ReadFile(path, bytes)) {
     why = "cannot read " + path;
+    if (problem) *problem = "cannot be read";
     return false;
   }
   out = plat::MemoryStream(std::move(bytes));
   if (!ArchiveHeaderValid(out)) {
     why = path + " is not a data archive";
+    if (problem) *problem = "is not a data archive";
     return false;
   }
   return true;
@@ -272,8 +276,10 @@ bool TScriptManager::LoadWaveFiles(TOBJList& world, std::string* error) {
   const std::string path = plat::JoinPath(haveGameDir_ ? gameDir_ : world.DataDir, kArchive);
   for (TWaveTable& t : waveFiles_) t = TWaveTable{};
   plat::MemoryStream archive;
-  std::string errors, why;
-  if (!ReadArchive(path, archive, why)) {
+  std::string errors, why, problem;
+  if (!ReadArchive(path, archive, why, &problem)) {
+    // Without the archive stage 1 has no waves at all: the game cannot go on.
+    if (StageDataRequired()) throw EDataFileError(path, "", problem);
     if (error) *error = "wave files: " + why;
     return false;
   }

@@ -69,6 +69,7 @@ class TScriptManager : public IStageScripts {
   // The engine of script `index`, or null.
   TScriptEngine* Engine(int32_t index) const;
 
+  // Throws EDataFileError when the archive itself cannot be read (see StageDataRequired).
   bool LoadWaveFiles(TOBJList& world, std::string* error) override;
   // Reads the wave file of `difficulty` from a text.
   bool LoadWaveText(int32_t difficulty, std::string_view text, std::string* error);

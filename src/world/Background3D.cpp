@@ -269,8 +269,10 @@ bool CameraOnPath(const std::vector<TCameraKey>& keys, int32_t t, TSXVector& pos
   const TCameraKey& a = keys[i - 1];
   const TCameraKey& b = keys[i];
   if (b.Time <= a.Time) return false;
-  const float u = static_cast<float>(t - a.Time) / static_cast<float>(b.Time - a.Time);
-  const float v = static_cast<float>(t - a.Time) * (a.Speed + (a.Speed + (b.Speed - a.Speed) * u)) / 2.0f / 5.0f;
+  // Keys at the ends of the time range are farther apart than 32 bits hold.
+  const float since = static_cast<float>(int64_t{t} - a.Time);
+  const float u = since / static_cast<float>(int64_t{b.Time} - a.Time);
+  const float v = since * (a.Speed + (a.Speed + (b.Speed - a.Speed) * u)) / 2.0f / 5.0f;
   const float d = sx::Length(sx::Sub(b.Position, a.Position));
   // Keys at one place: the share of the way is the share of the time.
   const float s = d > 0.0f ? v / d : u;

@@ -18,6 +18,7 @@
 #include "world/DeviceServices.h"
 #include "flow/GameFlow.h"
 #include "input/Bot.h"
+#include "world/RequiredStageData.h"
 #include "world/World.h"
 
 namespace {
@@ -67,6 +68,7 @@ class GameRig {
 
  private:
   static app::TGameAppOptions Options(const RigOptions& o) {
+    SetStageDataRequired(false);  // no game data here: stage 1 starts without its archive
     app::TGameAppOptions options;
     options.Device = CreateHeadlessDevice(false, 640, 480, nullptr);
     options.Device->Loaded();

@@ -104,6 +104,10 @@ TEST(MotionFile, RowsAppendAndBadFilesAddNothing) {
       {"angle not a number", Lines({"m", "2"}) + MotRow(2) + MotRow(2, 4, "ten"), false, 0},
       {"ends inside the second row", Lines({"m", "2"}) + MotRow(2) + MotRow(2).substr(0, 20), true, 1},
       {"claims more rows than it holds", Lines({"m", "9"}) + MotRow(2), true, 1},
+      // Counts no figure has are damage, refused before anything is set aside for them.
+      {"as many rows as any figure may have", Lines({"m", "4096"}) + MotRow(2), true, 1},
+      {"absurd motion count", Lines({"m", "2147483647"}) + MotRow(2), false, 0},
+      {"absurd part count", Lines({"m", "1", "2000000000", "pose"}) + MotRow(2), false, 0},
   };
   for (const Case& c : cases) {
     std::vector<TMotionData> r(2);
@@ -114,6 +118,9 @@ TEST(MotionFile, RowsAppendAndBadFilesAddNothing) {
       EXPECT_FALSE(e.empty()) << c.what;
     }
   }
+  std::string e;
+  EXPECT_FALSE(ParseMotionData(Lines({"m", "1", "5000", "pose"}), rows, &e));
+  EXPECT_NE(e.find("part count 5000 is more than 1024"), std::string::npos) << e;
 }
 
 TEST(SpriteArchive, LoadsFiguresAndRowsInGameOrder) {

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -166,6 +167,11 @@ TEST(BackgroundCamera, PathInterpolation) {
   keys[1].Smooth = true;
   ASSERT_TRUE(CameraOnPath(keys, 100, p, a));
   EXPECT_NEAR(p.x, 20.0f, 1e-3);
+  // Keys at the ends of the time range (a damaged map) still give a place, without overflow.
+  keys[0].Time = INT32_MIN;
+  keys[1].Time = INT32_MAX;
+  ASSERT_TRUE(CameraOnPath(keys, 50, p, a));
+  EXPECT_NEAR(a[1], 500, 2);
 }
 
 TEST(BackgroundElements, SpawnHideAndRemoveFollowTheStageTime) {

@@ -5,11 +5,13 @@
 #include <memory>
 #include <vector>
 
+#include "archive/DataArchive.h"
 #include "gfx/Texture.h"
 #include "platform/sys/Fs.h"
 #include "platform/sys/Log.h"
 #include "platform/sys/MemoryStream.h"
 #include "stages/StageRecord.h"
+#include "world/RequiredStageData.h"
 #include "world/World.h"
 
 namespace {
@@ -32,9 +34,10 @@ void LoadStage1Data(TOBJList& world, const TStageRecord& record) {
   std::vector<uint8_t> bytes;
   TStage1Archive data;
   std::string error;
-  // A missing file leaves the stage without its pictures and paths, a damaged one is used as
-  // far as it goes; either is logged.
+  // A file that cannot be read ends the game; a damaged one is used as far as it goes, and
+  // logged.
   if (!plat::ReadFile(path, bytes, plat::kDefaultReadCap, &error)) {
+    if (StageDataRequired()) throw EDataFileError(path, "", error.substr(error.rfind(": ") + 2));
     plat::LogLine(error + "; the stage has no pictures or paths");
   } else if (!ReadStage1Archive(bytes, data, &error) && !error.empty()) {
     plat::LogLine(path + ": " + error + "; the rest of the stage's pictures and paths are left out");

@@ -1,8 +1,9 @@
 #pragma once
 // Stage 1's archive, read as one stream: a version byte 0, eight BMP files back to back (each
 // one's length from its own header), the three enemy path tables, then a wave table that the
-// wave files replace. A missing or damaged archive never stops the game: what is whole is used,
-// the rest stays absent and a line is logged.
+// wave files replace. A damaged archive never stops the game: what is whole is used, the rest
+// stays absent and a line is logged. One that cannot be read at all ends the game (see
+// LoadStage1Data).
 #include <cstddef>
 #include <optional>
 #include <span>
@@ -30,4 +31,6 @@ bool ReadStage1Archive(std::span<const uint8_t> bytes, TStage1Archive& out, std:
 
 // Stage 1's loading (its record's LoadData): the archive's paths into the world, the boss
 // bitmaps, the images as stage textures, then the wave files for the world's difficulty.
+// Throws EDataFileError naming the file when the archive, or the script archive that holds the
+// wave files, cannot be read (unless a test turned StageDataRequired off).
 void LoadStage1Data(TOBJList& world, const TStageRecord& record);

@@ -6,11 +6,14 @@
 #include <filesystem>
 
 #include "flow/FlowFixture.h"
+#include "archive/DataArchive.h"
 #include "platform/image/Bmp.h"
 #include "platform/sys/Fs.h"
 #include "flow/StageResources.h"
 #include "stages/Stages.h"
+#include "script/ScriptManager.h"
 #include "stages/stage1/Stage1Archive.h"
+#include "world/RequiredStageData.h"
 
 using namespace flowtest;
 
@@ -164,6 +167,36 @@ TEST_F(Stage1Load, AMissingOrShortFileLeavesTheStageWithoutImagesAndPaths) {
   EXPECT_NE(f.W().Textures.BossBitmap(4), nullptr);
   EXPECT_EQ(f.W().Textures.BossBitmap(5), nullptr);
   EXPECT_EQ(f.W().Stage1PathA[1].Y, 0);
+}
+
+// Stage 1 cannot be played without its archive or the script archive that holds its waves:
+// the game ends with a message naming the file. (The tests' worlds let them be missing.)
+TEST_F(Stage1Load, AnUnreadableArchiveOrScriptArchiveEndsTheGame) {
+  FlowWorld f(false, dir_);
+  f.W().Services.Scripts = CreateStageScripts();
+  SetStageDataRequired(true);
+  struct Restore {
+    ~Restore() { SetStageDataRequired(false); }
+  } restore;
+  auto load = [&]() -> std::string {
+    try {
+      LoadStageResources(f.W(), 0);
+    } catch (const EDataFileError& e) {
+      return e.what();
+    }
+    return "loaded";
+  };
+  EXPECT_NE(load().find(dir_ + "/Data/Stage1.BIN cannot be opened. The game's data"), std::string::npos);
+  const Layout l = GoodArchive();
+  ASSERT_TRUE(plat::WriteFileAtomic(dir_ + "/Data/Stage1.BIN", l.Bytes.data(), l.Bytes.size()));
+  EXPECT_NE(load().find(dir_ + "/Data/script.BIN cannot be read"), std::string::npos);
+  ASSERT_TRUE(plat::WriteFileAtomic(dir_ + "/Data/script.BIN", "junk", 4));
+  EXPECT_NE(load().find("script.BIN is not a data archive"), std::string::npos);
+  // Wave files missing from a readable archive leave stage 1 without waves, as damaged ones do.
+  const std::vector<uint8_t> empty = ArchiveBuild({{"other.txt", {'x'}}}, false);
+  ASSERT_TRUE(plat::WriteFileAtomic(dir_ + "/Data/script.BIN", empty.data(), empty.size()));
+  EXPECT_EQ(load(), "loaded");
+  EXPECT_EQ(f.W().Stage1PathA[10].Y, 1010);
 }
 
 TEST(StageResources, EveryStageIndexHasItsEntries) {
