@@ -1,11 +1,9 @@
 #pragma once
 // TStageSelectScreenMng, the scene behind the title and the stage select: it keeps the
 // episode the select points at (the episode a practice game or a single-episode game starts
-// at) and shows that episode's backdrop, blending each change in through a bright veil.
-//
-// The backdrop is a flat picture of the episode's sky for now. The episode's 3D scene
-// (camera, field of view, light and clear colour, the sea of episode 2, the drift of episode
-// 5) is set in ApplyScene, where the scene manager will take it once it draws meshes.
+// at) and turns the title's 3D scene to that episode's view (camera, field of view, light,
+// clear colour and the fog of the sea layer), adding the sea of episode 2 and letting the
+// camera of episode 5 drift; each change is blended in through a bright veil.
 #include <cstdint>
 
 #include "objects/Object.h"
@@ -24,13 +22,15 @@ class TStageSelectScreenMng final : public TOBJ {
   int32_t VeilAlpha() const { return veilAlpha_; }
   float Drift() const { return drift_; }
 
-  // The 3D scene of an episode, as the scene manager will take it.
+  // One episode's view of the title scene.
   struct TScene {
     float CameraX, CameraY, CameraZ;
-    int32_t CameraPitch, CameraYaw;
-    int32_t FieldOfView;  // degrees
+    int32_t AngleX, AngleY, AngleZ;  // 12-bit
+    int32_t FieldOfView;             // degrees
     float LightX, LightY, LightZ;
     uint32_t ClearArgb;
+    uint32_t FogArgb;
+    float FogStart, FogEnd;
   };
   static const TScene& SceneOf(int32_t Episode);
 
@@ -39,7 +39,7 @@ class TStageSelectScreenMng final : public TOBJ {
 
  private:
   void ApplyScene();
-  void ApplyPicture();
+  void PlaceCamera();
   void SetSea(bool On);
   TOBJList& W;
   int32_t episode_ = 0;

@@ -2,6 +2,7 @@
 // the screens each key sequence reaches.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,6 +18,10 @@
 #include "frontend/Tutorial.h"
 #include "frontend/TutorialKeys.h"
 #include "frontend/WeaponSelect.h"
+#include "gfx/scene/FrameManager.h"
+#include "gfx/scene/SceneManager.h"
+#include "stages/stage2/SeaScenery.h"
+#include "world/SceneServices.h"
 
 namespace {
 
@@ -312,6 +317,44 @@ TEST(Backdrop, KeepsTheEpisodeAndItsScenery) {
   b->SetEpisode(2);
   EXPECT_EQ(CountLive(f.W(), "TSea"), 0);
   EXPECT_EQ(CountLive(f.W(), "TUnderSea"), 0);
+}
+
+// The backdrop turns the title's 3D scene to each episode's view: the long lens of episodes
+// 4 and 5, a clear colour of its own, episode 2's sea in front of the camera, and only episode
+// 5's camera moving as the updates go (forward, then back after ten units). Leaving the title
+// gives the stages their black clear again.
+TEST(Backdrop, TurnsTheTitleSceneToTheEpisode) {
+  FlowWorld f;
+  f.W().Services.Scene = std::make_unique<TSceneService>(nullptr);
+  TSceneManager& scene = *SceneManagerOf(f.W());
+  auto* b = SpawnIn<TStageSelectScreenMng>(f.W());
+  const auto camera = [&] { return scene.GetCameraPosition(); };
+  const auto moved = [](TSXVector a, TSXVector c) { return std::hypot(a.x - c.x, a.y - c.y, a.z - c.z); };
+  const float fov[5] = {90, 90, 90, 45, 45};
+  for (int e : {0, 1, 2, 3, 4}) {
+    b->SetEpisode(e);
+    EXPECT_EQ(scene.FieldOfView(), fov[e]) << e;
+    EXPECT_NE(scene.ClearColour(), 0u) << e;
+    const TSXVector before = camera();
+    for (int i = 0; i < 60; ++i) b->Move();
+    if (e == 4)
+      EXPECT_NEAR(moved(before, camera()), 3.0f, 0.01f) << "a second of 0.05 steps along the line of sight";
+    else
+      EXPECT_EQ(moved(before, camera()), 0.0f) << e;
+  }
+  const TSXVector start = [&] { b->SetEpisode(0), b->SetEpisode(4); return camera(); }();
+  for (int i = 0; i < 200; ++i) b->Move();
+  EXPECT_LT(moved(start, camera()), 0.01f) << "ten units on, the drift starts over";
+  b->SetEpisode(1);
+  const TSea* sea = nullptr;
+  for (int32_t i = 0; i < f.W().Count(); ++i)
+    if (auto* s = dynamic_cast<const TSea*>(f.W().Item(i)); s && !s->Dead) sea = s;
+  ASSERT_TRUE(sea && sea->Frame());
+  f.Run(1);
+  EXPECT_FLOAT_EQ(sea->Frame()->GetZ(), 3.0f) << "the sea lies ahead of the camera, as in the second episode";
+  b->Kill();
+  f.Run(2);
+  EXPECT_EQ(scene.ClearColour(), 0u);
 }
 
 }  // namespace

@@ -233,7 +233,7 @@ void TSceneManager::AddTextureSceneQuad(float x, float y, int32_t renderMode, TD
 }
 
 void TSceneManager::ClearFrame() {
-  scene_->Clear(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0, 1.0f, 0);
+  scene_->Clear(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, clearColour_, 1.0f, 0);
 }
 
 void TSceneManager::DrawMainScene() {

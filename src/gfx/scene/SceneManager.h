@@ -87,6 +87,10 @@ class TSceneManager {
   void AddTextureSceneQuad(float x, float y, int32_t renderMode, TDGTexture* texture, uint8_t alpha,
                            const TSXTexRect& rect, float width, float height);
 
+  // Colour the main picture is cleared to before the scene draws (ARGB; black unless a
+  // backdrop asks for another).
+  void SetClearColour(uint32_t argb) { clearColour_ = argb; }
+  uint32_t ClearColour() const { return clearColour_; }
   void ClearFrame();
   void DrawMainScene();
   void DrawTextureScene();
@@ -121,6 +125,7 @@ class TSceneManager {
   uint32_t fogColour_ = 0xFF9F4242u;
   float fogStart_ = 5.0f, fogEnd_ = 10.0f;
   bool fogOn_ = false;
+  uint32_t clearColour_ = 0;
   float unitsX_ = 0.0f, unitsY_ = 0.0f, calibratedDepth_ = 10.0f;
   std::unique_ptr<TDGTexture> textureTarget_;
   uint32_t targetBase_ = 128;
