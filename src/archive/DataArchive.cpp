@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
 
@@ -92,37 +93,139 @@ EDataFileError::EDataFileError(const std::string& file, const std::string& entry
                          " with `make build`) and start it again."),
       file_(file) {}
 
+namespace {
+
+// Expands one block's codes the plain way, one stack step per pair. The reference behaviour:
+// every fault (nesting past the stack, output past the unpacked size) is raised here.
+void ExpandBlockSlow(const uint8_t* left, const uint8_t* right, const uint8_t* src, const uint8_t* end, uint8_t* dst,
+                     size_t& outPos, size_t unpackedSize) {
+  uint8_t stack[256];
+  size_t sp = 0;
+  for (;;) {
+    uint8_t code;
+    if (sp) {
+      code = stack[--sp];
+    } else {
+      if (src == end) break;
+      code = *src++;
+    }
+    if (left[code] == code) {
+      if (outPos >= unpackedSize) Malformed("expansion runs past the unpacked size");
+      dst[outPos++] = code;
+    } else {
+      if (sp + 2 > sizeof stack) Malformed("pairs nest deeper than the expansion stack");
+      stack[sp++] = right[code];
+      stack[sp++] = left[code];
+    }
+  }
+}
+
+// One block's codes expanded once each into a dictionary, so the data copies whole strings.
+// Anything the plain expansion would refuse (a cycle, nesting past its stack, strings longer
+// than the output has room for) makes Expand answer false, and the caller expands the block
+// the plain way, which raises the fault exactly as before. Short strings are copied as a
+// fixed 16 bytes: what lands past a string's end is overwritten by the strings after it, and
+// the caller clears what could stay past the last one.
+class BlockDictionary {
+ public:
+  static constexpr size_t kCopySlack = 16;
+
+  BlockDictionary(const uint8_t* left, const uint8_t* right, size_t room) : left_(left), right_(right), room_(room) {
+    state_.fill(kUnknown);
+  }
+
+  bool Expand(const uint8_t* src, const uint8_t* end, uint8_t* dst, size_t& outPos, size_t unpackedSize) {
+    size_t pos = outPos;
+    for (; src != end; ++src) {
+      const uint8_t code = *src;
+      if (left_[code] == code) {
+        if (pos >= unpackedSize) return false;
+        dst[pos++] = code;
+        continue;
+      }
+      if (state_[code] != kDone && !Resolve(code)) return false;
+      const size_t len = len_[code];
+      if (len > unpackedSize - pos) return false;
+      const uint8_t* from = strings_.data() + off_[code];
+      if (len <= kCopySlack && unpackedSize - pos >= kCopySlack)
+        std::memcpy(dst + pos, from, kCopySlack);
+      else
+        std::memcpy(dst + pos, from, len);
+      pos += len;
+    }
+    outPos = pos;
+    return true;
+  }
+
+ private:
+  enum : uint8_t { kUnknown, kBusy, kDone };
+  // The plain expansion's stack holds 256 codes. A pair pushes its two halves; the right one
+  // waits while the left one expands, so a pair needs max(2, 1 + left's need, right's need).
+  static constexpr size_t kStackLimit = 256;
+  static constexpr size_t kMaxStrings = 4u << 20;  // well-formed blocks stay far below this
+
+  bool Resolve(uint8_t code) {
+    if (state_[code] == kBusy) return false;  // a pair that contains itself
+    state_[code] = kBusy;
+    const uint8_t l = left_[code], r = right_[code];
+    const bool leftPair = left_[l] != l, rightPair = left_[r] != r;
+    if (leftPair && state_[l] != kDone && !Resolve(l)) return false;
+    if (rightPair && state_[r] != kDone && !Resolve(r)) return false;
+    need_[code] = std::max({size_t{2}, 1 + (leftPair ? need_[l] : 0), rightPair ? need_[r] : 0});
+    if (need_[code] > kStackLimit) return false;
+    const size_t lenLeft = leftPair ? len_[l] : 1, len = lenLeft + (rightPair ? len_[r] : 1);
+    if (len > room_ || used_ + len > kMaxStrings) return false;
+    const size_t at = used_;
+    strings_.resize(at + len + kCopySlack);  // the slack keeps fixed-size copies inside
+    Append(l, leftPair, at);
+    Append(r, rightPair, at + lenLeft);
+    used_ = at + len;
+    off_[code] = static_cast<uint32_t>(at);
+    len_[code] = static_cast<uint32_t>(len);
+    state_[code] = kDone;
+    return true;
+  }
+
+  void Append(uint8_t code, bool pair, size_t at) {
+    if (pair)
+      std::memcpy(strings_.data() + at, strings_.data() + off_[code], len_[code]);
+    else
+      strings_[at] = code;
+  }
+
+  const uint8_t* left_;
+  const uint8_t* right_;
+  size_t room_;
+  std::array<uint8_t, 256> state_;
+  std::array<uint32_t, 256> off_{}, len_{};
+  std::array<size_t, 256> need_{};
+  std::vector<uint8_t> strings_;
+  size_t used_ = 0;
+};
+
+}  // namespace
+
 std::vector<uint8_t> ArchiveExpand(std::span<const uint8_t> packed, uint32_t unpackedSize) {
   if (unpackedSize > kMaxUnpackedSize) Malformed("unpacked size larger than 256 MiB");
   std::vector<uint8_t> out(unpackedSize);
   uint8_t* dst = out.data();
   size_t outPos = 0;
   PackedReader in(packed);
-  uint8_t left[256], right[256], stack[256];
+  uint8_t left[256], right[256];
   while (!in.AtEnd()) {
     ReadPairTable(in, left, right);
     uint32_t n = in.U32();
     const uint8_t* src = in.Take(n);
-    const uint8_t* end = src + n;
-    size_t sp = 0;
-    for (;;) {
-      uint8_t code;
-      if (sp) {
-        code = stack[--sp];
-      } else {
-        if (src == end) break;
-        code = *src++;
-      }
-      if (left[code] == code) {
-        if (outPos >= unpackedSize) Malformed("expansion runs past the unpacked size");
-        dst[outPos++] = code;
-      } else {
-        if (sp + 2 > sizeof stack) Malformed("pairs nest deeper than the expansion stack");
-        stack[sp++] = right[code];
-        stack[sp++] = left[code];
-      }
-    }
+    BlockDictionary dictionary(left, right, unpackedSize - outPos);
+    size_t pos = outPos;
+    if (dictionary.Expand(src, src + n, dst, pos, unpackedSize))
+      outPos = pos;
+    else
+      ExpandBlockSlow(left, right, src, src + n, dst, outPos, unpackedSize);
   }
+  // A short expansion leaves a zero tail, also where the last string was copied long.
+  if (outPos < unpackedSize)
+    std::memset(dst + outPos, 0, std::min<size_t>(BlockDictionary::kCopySlack, unpackedSize - outPos));
   return out;
 }
 

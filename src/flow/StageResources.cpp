@@ -16,6 +16,8 @@ void LoadArchiveTextures(TOBJList& world, const TStageRecord& record) {
   if (!world.Device || !record.Archive) return;
   const std::string path = plat::ResolvePath(plat::JoinPath(world.DataDir, record.Archive));
   for (const char* name : record.Textures) {
+    // Kept from the title shown before (see FreeStageResources) and never written since.
+    if (const TDGTexture* kept = world.Textures.Get(name); kept && kept->SourceKind() == TDGSourceKind::Archive) continue;
     auto texture = std::make_unique<TDGTexture>(*world.Device, TDGTexture::AlphaFormats(), 0,
                                                 plat::gfx::D3DPOOL_MANAGED, 1, name);
     texture->LoadFromArchive(path, name);  // a missing entry leaves a blank texture
@@ -63,6 +65,8 @@ std::string StageMapName(uint8_t stage, int32_t difficulty) {
 }
 
 void LoadStageResources(TOBJList& world, uint8_t stage) {
+  // The title's textures kept when the title was left go unless the title comes back.
+  if (stage != kStageTitle) world.Textures.ReleaseAllStage();
   const TStageRecord* record = FindStageRecord(stage);
   if (!record) return;
   if (record->LoadData)
@@ -75,7 +79,10 @@ void LoadStageResources(TOBJList& world, uint8_t stage) {
 }
 
 void FreeStageResources(TOBJList& world) {
-  world.Textures.ReleaseAllStage();
+  // Leaving the title, its textures stay until the next stage's resources load: the title
+  // entered again (after the opening, or from the title's own screens) takes them as they
+  // are instead of decoding its archive a second time; any other stage releases them first.
+  if (world.StageIndex != kStageTitle) world.Textures.ReleaseAllStage();
   if (TSceneManager* scene = SceneManagerOf(world)) scene->ReleaseStageMeshes();
   world.Services.BG3D->Reset();
   if (world.StageIndex < 100) world.StageLoaded[world.StageIndex] = false;

@@ -107,6 +107,34 @@ uint32_t SourcePixel(const BmpInfo& info, const uint8_t* p) {
   }
 }
 
+// Whether the colour packs to zero bytes in the format.
+bool StoresZero(D3DFORMAT format, uint32_t color) {
+  uint8_t probe[4] = {};
+  PackArgb(format, probe, color);
+  return probe[0] == 0 && probe[1] == 0 && probe[2] == 0 && probe[3] == 0;
+}
+
+// One stored row into one texture row of `count` texels. The usual pairs (32-bit files into
+// 32-bit textures, 24-bit files into A8R8G8B8) are copied directly; others pixel by pixel.
+void CopyRow(D3DFORMAT format, const BmpInfo& info, const uint8_t* src, uint8_t* dst, uint32_t count) {
+  const bool argb32 = format == D3DFMT_A8R8G8B8 || format == D3DFMT_X8R8G8B8;
+  if (format == D3DFMT_P8) {
+    std::memcpy(dst, src, count);
+  } else if (argb32 && info.bitCount == 32) {
+    std::memcpy(dst, src, static_cast<size_t>(count) * 4);  // both keep the stored ARGB as it is
+  } else if (format == D3DFMT_A8R8G8B8 && info.bitCount == 24) {
+    for (uint32_t x = 0; x < count; ++x, src += 3, dst += 4) {
+      dst[0] = src[0];
+      dst[1] = src[1];
+      dst[2] = src[2];
+      dst[3] = 0xFF;
+    }
+  } else {
+    const uint32_t srcBpp = info.bitCount / 8, dstBpp = BytesPerPixel(format);
+    for (uint32_t x = 0; x < count; ++x) PackArgb(format, dst + x * dstBpp, SourcePixel(info, src + x * srcBpp));
+  }
+}
+
 }  // namespace
 
 std::vector<D3DFORMAT> TDGTexture::AlphaFormats() { return {D3DFMT_A8R8G8B8, D3DFMT_A4R4G4B4, D3DFMT_A1R5G5B5}; }
@@ -171,7 +199,8 @@ bool TDGTexture::SetSize(uint32_t width, uint32_t height) {
   std::snprintf(buf, sizeof buf, "残りテクスチャ容量は、約%fMBです", d->GetAvailableTextureMem() / 1048576.0);
   device_.Log.Detail(buf);
   if (!restoring_) sourceKind_ = TDGSourceKind::Memory;
-  if (pool_ != D3DPOOL_DEFAULT) FillRect(nullptr, FillColor, false);
+  // A new device texture starts zeroed: a fill that stores zero bytes would change nothing.
+  if (pool_ != D3DPOOL_DEFAULT && !StoresZero(format_, FillColor)) FillRect(nullptr, FillColor, false);
   return true;
 }
 
@@ -284,21 +313,15 @@ bool TDGTexture::LoadBMP(plat::MemoryStream& s) {
   int32_t pitch = 0;
   uint8_t* bits = nullptr;
   if (!LockRect(0, nullptr, 0, pitch, bits)) return false;
-  const uint32_t srcBpp = info.bitCount / 8, dstBpp = BytesPerPixel(format_);
+  const uint32_t dstBpp = BytesPerPixel(format_);
+  const uint32_t fit = dstBpp ? std::min(cols, static_cast<uint32_t>(pitch) / dstBpp) : 0;
   const uint8_t* data = s.Bytes().data() + info.pixelStart;
   // Bottom-up files: skip the stored rows the texture has no room for (the image's bottom),
   // then fill from texture row rows-1 upwards. Top-down files: the first rows are the top.
   for (uint32_t i = 0; i < rows; ++i) {
     const uint32_t storedRow = info.topDown ? i : (info.height - rows) + i;
     const uint32_t texRow = info.topDown ? i : rows - 1 - i;
-    const uint8_t* src = data + static_cast<size_t>(storedRow) * info.stride;
-    uint8_t* dst = bits + static_cast<size_t>(texRow) * pitch;
-    for (uint32_t x = 0; x < cols && (x + 1) * dstBpp <= static_cast<uint32_t>(pitch); ++x) {
-      if (format_ == D3DFMT_P8)
-        dst[x] = src[x];
-      else
-        PackArgb(format_, dst + x * dstBpp, SourcePixel(info, src + x * srcBpp));
-    }
+    CopyRow(format_, info, data + static_cast<size_t>(storedRow) * info.stride, bits + static_cast<size_t>(texRow) * pitch, fit);
   }
   UnlockRect();
   return true;

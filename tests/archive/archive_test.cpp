@@ -226,6 +226,82 @@ TEST(Archive, RandomDamageNeverCrashes) {
   }
 }
 
+// The plain expansion, one stack step per pair: what the game's faster expansion must match
+// byte for byte, and fault for fault.
+Bytes PlainExpand(const Bytes& packed, uint32_t unpackedSize) {
+  Bytes out(unpackedSize);
+  size_t in = 0, pos = 0;
+  auto byte = [&] {
+    if (in >= packed.size()) throw EQDAError("cut off");
+    return packed[in++];
+  };
+  uint8_t left[256], right[256] = {}, stack[256];
+  while (in < packed.size()) {
+    for (int i = 0; i < 256; ++i) left[i] = static_cast<uint8_t>(i);
+    for (int c = 0, count = byte();;) {
+      if (count > 127) {
+        c += count - 127;
+        count = 0;
+        if (c > 256) throw EQDAError("skip");
+      }
+      if (c == 256) break;
+      for (int i = 0; i <= count; ++i, ++c) {
+        if (c >= 256) throw EQDAError("table");
+        left[c] = byte();
+        if (left[c] != c) right[c] = byte();
+      }
+      if (c == 256) break;
+      count = byte();
+    }
+    uint32_t n = 0;
+    for (int i = 0; i < 4; ++i) n |= static_cast<uint32_t>(byte()) << (8 * i);
+    if (packed.size() - in < n) throw EQDAError("length");
+    size_t sp = 0;
+    for (size_t end = in + n;;) {
+      uint8_t code;
+      if (sp) {
+        code = stack[--sp];
+      } else {
+        if (in == end) break;
+        code = packed[in++];
+      }
+      if (left[code] == code) {
+        if (pos >= unpackedSize) throw EQDAError("past");
+        out[pos++] = code;
+      } else {
+        if (sp + 2 > sizeof stack) throw EQDAError("deep");
+        stack[sp++] = right[code];
+        stack[sp++] = left[code];
+      }
+    }
+  }
+  return out;
+}
+
+TEST(PairCoding, ExpansionMatchesThePlainWayOnDamagedData) {
+  std::string text;
+  for (int i = 0; i < 3000; ++i) text += "sky row " + std::to_string(i % 97) + " colour " + std::to_string(i * 7 % 13) + "\n";
+  Bytes image;  // long runs make long strings (copied whole) beside short ones
+  for (int i = 0; i < 40000; ++i) image.push_back(static_cast<uint8_t>(i % 4000 < 2000 ? 0 : (i / 8) & 0x3F));
+  std::mt19937 rng(77);
+  for (const Bytes& data : {FromText(text), image}) {
+    const Bytes good = ArchivePairPack(data);
+    for (int round = 0; round < 400; ++round) {
+      Bytes packed = good;
+      const int flips = round == 0 ? 0 : 1 + static_cast<int>(rng() % 3);
+      for (int k = 0; k < flips; ++k) packed[rng() % packed.size()] = static_cast<uint8_t>(rng());
+      // Unpacked sizes around the true one: a zero tail, an exact fit and too little room.
+      const uint32_t size = static_cast<uint32_t>(data.size()) + static_cast<uint32_t>(rng() % 41) - 20;
+      bool plainFailed = false, fastFailed = false;
+      Bytes plain, fast;
+      try { plain = PlainExpand(packed, size); } catch (const EQDAError&) { plainFailed = true; }
+      try { fast = ArchiveExpand(packed, size); } catch (const EQDAError&) { fastFailed = true; }
+      ASSERT_EQ(fastFailed, plainFailed) << "round " << round;
+      ASSERT_EQ(fast, plain) << "round " << round;
+    }
+  }
+}
+
 TEST(Archive, FilesAreFoundWithoutRegardToCase) {
   char tmpl[] = "/tmp/vl-arc-test-XXXXXX";
   ASSERT_NE(mkdtemp(tmpl), nullptr);

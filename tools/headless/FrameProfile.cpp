@@ -45,12 +45,18 @@ double SinceProcessStart() {
   return (static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9 - start) * 1000.0;
 }
 
+double CpuMs(clockid_t clock) {
+  timespec t{};
+  ::clock_gettime(clock, &t);
+  return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
 }  // namespace
 
 void FrameProfile::Milestone(const std::string& what) {
   for (const auto& m : milestones_)
-    if (m.first == what) return;
-  milestones_.emplace_back(what, SinceProcessStart());
+    if (m.what == what) return;
+  milestones_.push_back({what, SinceProcessStart(), CpuMs(CLOCK_PROCESS_CPUTIME_ID), CpuMs(CLOCK_THREAD_CPUTIME_ID)});
 }
 
 FrameProfile::FrameProfile(plat::gfx::Device* device)
@@ -125,8 +131,9 @@ std::string FrameProfile::Report() const {
   }
   std::snprintf(line, sizeof line, " (all %.2f)", total);
   out += line;
-  for (const auto& [what, ms] : milestones_) {
-    std::snprintf(line, sizeof line, " | %s %.0f ms after start", what.c_str(), ms);
+  for (const auto& m : milestones_) {
+    std::snprintf(line, sizeof line, " | %s %.0f ms after start (cpu %.0f ms, main thread %.0f ms)", m.what.c_str(),
+                  m.wallMs, m.cpuMs, m.threadMs);
     out += line;
   }
   return out;

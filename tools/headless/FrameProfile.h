@@ -22,7 +22,8 @@ class FrameProfile {
   void BeginPass();
   void EndPass(bool drew);
 
-  // Notes once, at its first call, the time from the process's start to now as `what`.
+  // Notes once, at its first call, the time from the process's start to now as `what`, with
+  // the CPU time the process and the calling thread had used by then (steady under load).
   void Milestone(const std::string& what);
 
   size_t Frames() const { return times_.size(); }
@@ -37,7 +38,11 @@ class FrameProfile {
   plat::gfx::Device* device_;
   const plat::gfx::DeviceBase* counted_;
   std::vector<double> times_;  // milliseconds
-  std::vector<std::pair<std::string, double>> milestones_;
+  struct Mark {
+    std::string what;
+    double wallMs, cpuMs, threadMs;
+  };
+  std::vector<Mark> milestones_;
   double passStart_ = 0;
   bool started_ = false;
   plat::gfx::DeviceBase::Tally first_{}, last_{};
