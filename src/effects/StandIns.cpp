@@ -28,18 +28,6 @@ class TNightVision final : public TVanishing {
   explicit TNightVision(TWorldBase& W) : TVanishing(W, "TNightVision", ObjKind::Misc) {}
 };
 
-// The rain lens of the cloud bank: a full-screen refraction of the screen through the water
-// drops drawn into the 3D texture scene, which does not exist yet. Made and removed by the sun.
-class TRainFilter final : public TQuiet {
- public:
-  explicit TRainFilter(TOBJList& W) : TQuiet(W, "TRainFilter", ObjKind::System) {}
-};
-// The streak of water drops running across the rain lens (drawn into the texture scene).
-class TWaterControl final : public TVanishing {
- public:
-  TWaterControl(TWorldBase& W, int32_t X, int32_t Y) : TVanishing(W, "TWaterControl", ObjKind::Misc, X, Y) {}
-};
-
 // The scene wipe of the openings (its sweep, its sounds and its flash).
 class TDemoEraser final : public TVanishing {
  public:
@@ -52,6 +40,4 @@ VL_REGISTER_STAND_IN_AS("TBloomingBasic", standin::TBloomingBasic, int32_t, int3
 VL_REGISTER_STAND_IN_AS("TAlphaEffectFilter", standin::TAlphaEffectFilter);
 VL_REGISTER_STAND_IN_AS("TAddEffectFilter", standin::TAddEffectFilter);
 VL_REGISTER_STAND_IN_AS("TNightVision", standin::TNightVision);
-VL_REGISTER_STAND_IN_AS("TRainFilter", standin::TRainFilter);
-VL_REGISTER_STAND_IN_AS("TWaterControl", standin::TWaterControl, int32_t, int32_t);
 VL_REGISTER_STAND_IN_AS("TDemoEraser", standin::TDemoEraser);
