@@ -23,22 +23,8 @@ class TAddEffectFilter final : public TQuiet {
   explicit TAddEffectFilter(TOBJList& W) : TQuiet(W, "TAddEffectFilter", ObjKind::Misc) {}
 };
 
-// The rain lens of the cloud bank: a full-screen refraction of the screen through the water
-// drops drawn into the 3D texture scene, which does not exist yet. Made and removed by the sun.
-class TRainFilter final : public TQuiet {
- public:
-  explicit TRainFilter(TOBJList& W) : TQuiet(W, "TRainFilter", ObjKind::System) {}
-};
-// The streak of water drops running across the rain lens (drawn into the texture scene).
-class TWaterControl final : public TVanishing {
- public:
-  TWaterControl(TWorldBase& W, int32_t X, int32_t Y) : TVanishing(W, "TWaterControl", ObjKind::Misc, X, Y) {}
-};
-
 }  // namespace standin
 
 VL_REGISTER_STAND_IN_AS("TBloomingBasic", standin::TBloomingBasic, int32_t, int32_t, int32_t, int32_t, int32_t);
 VL_REGISTER_STAND_IN_AS("TAlphaEffectFilter", standin::TAlphaEffectFilter);
 VL_REGISTER_STAND_IN_AS("TAddEffectFilter", standin::TAddEffectFilter);
-VL_REGISTER_STAND_IN_AS("TRainFilter", standin::TRainFilter);
-VL_REGISTER_STAND_IN_AS("TWaterControl", standin::TWaterControl, int32_t, int32_t);

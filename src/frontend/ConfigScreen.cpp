@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "effects/GlassCubes.h"
 #include "files/Settings.h"
 #include "flow/ScreenParts.h"
 #include "frontend/ScreenCursor.h"
@@ -50,6 +51,7 @@ TConfig2::TConfig2(TOBJList& World) : TOBJ(World), W(World) {
   vertical_.Step(front::AxisY(W));
   horizontal_.Hold(front::AxisX(W));
   ShowPage(kTopMenu);
+  GlassCubes = AddGlassCubes(W, 1);
 }
 
 TConfig2::~TConfig2() = default;
@@ -305,6 +307,7 @@ void TConfig2::Close() {
   if (texts_) texts_->DismissAll(640, 0);
   if (values_) values_->DismissAll(640, 0);
   cursor_.reset();
+  CloseGlassCubes(W, GlassCubes);
   for (ObjectHandle& h : arrows_)
     if (TOBJ* a = W.ResolveLive(h)) {
       a->Kill();

@@ -58,6 +58,7 @@ class TConfig2 final : public TOBJ {
   bool ExEffectsChoice = true;
   bool AlreadyPressed[kButtons] = {};
   int32_t CloseFrame = 0;  // 0 while open
+  ObjectHandle GlassCubes;  // the glass cubes behind the screen (with the screen filters)
 
  private:
   void ScanButtons();

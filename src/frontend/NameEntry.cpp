@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "effects/GlassCubes.h"
 #include "flow/ScreenParts.h"
 #include "frontend/FrontInput.h"
 #include "frontend/ScreenCursor.h"
@@ -56,6 +57,7 @@ TNameEntry2::TNameEntry2(TOBJList& World, int32_t M) : TOBJ(World), Mode(M == kF
   frame_->AddItem("", 176, kNameY, 16, 256, 0, 0, 2, 1);
   frame_->AddItem("", 32, 144, 1, 576, 1, 0, 3, 1);
   ShowName(0);
+  GlassCubes = AddGlassCubes(W, 0);
   front::LatchHeld();
 }
 
@@ -152,6 +154,7 @@ void TNameEntry2::Confirm() {
   ShowName(5);
   std::copy(std::begin(NameCodes), std::end(NameCodes), W.Settings.PlayerName);
   nameCursor_->SetVisible(false);
+  CloseGlassCubes(W, GlassCubes);
 }
 
 void TNameEntry2::Finish() {

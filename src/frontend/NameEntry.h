@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "frontend/FrontInput.h"
+#include "objects/Handle.h"
 #include "objects/Object.h"
 
 class TOBJList;
@@ -45,6 +46,7 @@ class TNameEntry2 final : public TOBJ {
   int32_t CharPos = 0;  // the character cursor's position
   int32_t NamePos = 0;  // the place in the name being written
   bool Confirmed = false;
+  ObjectHandle GlassCubes;  // the glass cubes behind the screen (with the screen filters)
 
  private:
   void Confirm();

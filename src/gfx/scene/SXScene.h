@@ -44,6 +44,11 @@ class TSXScene {
   void AddBillboard(const TSXBillboard& billboard);
   void AddScreenQuad(const TSXScreenQuad& quad);
   int32_t AddRenderMode(const TSXRenderMode& mode);
+  // Billboards or screen quads wait for the next Render.
+  bool HasQueuedOverlays() const {
+    return !overlay_.Billboards.empty() || !opaque_.Quads.empty() || !transparent_.Quads.empty() ||
+           !overlay_.Quads.empty();
+  }
   // Traverses the tree from `root` and draws it; the queues are emptied afterwards when asked.
   void Render(TSXFrame& root, bool clearQueues = true);
 

@@ -262,7 +262,8 @@ void TSceneManager::DrawMainScene() {
 
 void TSceneManager::DrawTextureScene() {
   plat::gfx::Device* d = device_ ? device_->D3DDevice() : nullptr;
-  const bool empty = textureRoot_.Children().empty();
+  // Quads queued by the objects' drawing (water drops) count as content too.
+  const bool empty = textureRoot_.Children().empty() && !scene_->HasQueuedOverlays();
   if (empty && targetBlank_) {
     // Nothing to draw and the target is already clear: only the traversal's bookkeeping.
     scene_->Render(textureRoot_);
