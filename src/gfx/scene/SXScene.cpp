@@ -29,11 +29,6 @@ TSXRenderMode BlendMode(uint32_t src, uint32_t dst) {
   return m;
 }
 
-struct TPretransformedVertex {
-  float x, y, z, rhw;
-  uint32_t diffuse;
-  float u, v;
-};
 constexpr uint32_t kQuadFvf = D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1;
 
 }  // namespace
@@ -277,17 +272,32 @@ void TSXScene::DrawQueue(TSXRenderingQueue& q, bool sorted) {
   if (q.Empty()) return;
   ResetQueueStates();
   const size_t nm = q.Meshes.size(), nb = q.Billboards.size(), nq = q.Quads.size();
-  auto drawItem = [&](size_t i) {
-    if (i < nm) {
-      DrawMesh(*q.Meshes[i]);
-    } else if (i < nm + nb) {
-      DrawBillboard(q.Billboards[i - nm]);
-    } else {
-      DrawScreenQuad(q.Quads[i - nm - nb]);
+  auto quadAt = [&](size_t i) -> const TSXScreenQuad* { return i >= nm + nb ? &q.Quads[i - nm - nb] : nullptr; };
+  // Draws the items of `sequence` (item numbers: meshes, then billboards, then quads), a run of
+  // alike quads at a time.
+  auto drawSequence = [&](size_t count, auto itemAt) {
+    for (size_t k = 0; k < count;) {
+      const size_t i = itemAt(k);
+      if (i < nm) {
+        DrawMesh(*q.Meshes[i]);
+        ++k;
+      } else if (i < nm + nb) {
+        DrawBillboard(q.Billboards[i - nm]);
+        ++k;
+      } else {
+        const TSXScreenQuad* first = quadAt(i);
+        quadRun_.clear();
+        for (; k < count; ++k) {
+          const TSXScreenQuad* next = quadAt(itemAt(k));
+          if (!next || next->Texture != first->Texture || next->RenderMode != first->RenderMode) break;
+          quadRun_.push_back(next);
+        }
+        DrawScreenQuads(quadRun_.data(), quadRun_.size());
+      }
     }
   };
   if (!sorted) {
-    for (size_t i = 0; i < nm + nb + nq; ++i) drawItem(i);
+    drawSequence(nm + nb + nq, [](size_t k) { return k; });
   } else {
     // Keys by item (meshes, then billboards, then quads); Order lists the items drawn.
     q.Order.clear();
@@ -312,7 +322,7 @@ void TSXScene::DrawQueue(TSXRenderingQueue& q, bool sorted) {
     // Farthest first; equal depths keep their queue order.
     std::sort(q.Order.begin(), q.Order.end(),
               [&](uint32_t a, uint32_t b) { return q.Keys[a] != q.Keys[b] ? q.Keys[a] > q.Keys[b] : a < b; });
-    for (uint32_t i : q.Order) drawItem(i);
+    drawSequence(q.Order.size(), [&](size_t k) { return static_cast<size_t>(q.Order[k]); });
   }
   if (Device* d = device_ ? device_->D3DDevice() : nullptr) {
     states_.SetSamplerState(*d, 0, D3DSAMP_ADDRESSU, D3DTADDRESS_WRAP);
@@ -358,10 +368,10 @@ void TSXScene::DrawMesh(TSXFrame& f) {
 void TSXScene::DrawCorners(const TSXQuadCorner (&c)[4], float x, float y, float z, float rhw, float sxs, float sys) {
   Device* d = device_ ? device_->D3DDevice() : nullptr;
   if (!d) return;
-  TPretransformedVertex v[4];
+  TQuadVertex v[4];
   for (int i = 0; i < 4; ++i) v[i] = {x + c[i].X * sxs, y + c[i].Y * sys, z, rhw, c[i].Colour, c[i].U, c[i].V};
   d->SetFVF(kQuadFvf);
-  d->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, v, sizeof(TPretransformedVertex));
+  d->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, v, sizeof(TQuadVertex));
 }
 
 void TSXScene::DrawBillboard(const TSXBillboard& b) {
@@ -386,14 +396,26 @@ void TSXScene::DrawBillboard(const TSXBillboard& b) {
               static_cast<float>(viewport_.Height) / 480.0f);
 }
 
-void TSXScene::DrawScreenQuad(const TSXScreenQuad& q) {
+void TSXScene::DrawScreenQuads(const TSXScreenQuad* const* quads, size_t count) {
   Device* d = device_ ? device_->D3DDevice() : nullptr;
-  if (!d) return;
-  ApplyRenderMode(q.RenderMode);
-  d->SetTexture(0, q.Texture ? q.Texture->Texture() : TexturePtr{});
-  curTexture_ = q.Texture;
+  if (!d || count == 0) return;
+  const TSXScreenQuad& first = *quads[0];
+  ApplyRenderMode(first.RenderMode);
+  d->SetTexture(0, first.Texture ? first.Texture->Texture() : TexturePtr{});
+  curTexture_ = first.Texture;
   textureKnown_ = true;
   states_.SetRenderState(*d, D3DRS_LIGHTING, 0);
   curLighting_ = 0;
-  DrawCorners(q.Corners, q.X, q.Y, q.Depth, 1.0f, 1.0f, 1.0f);
+  if (count == 1) return DrawCorners(first.Corners, first.X, first.Y, first.Depth, 1.0f, 1.0f, 1.0f);
+  // Each quad's strip (0, 1, 2, 3) as the two triangles (0, 1, 2) and (2, 1, 3), same winding.
+  quadVertices_.clear();
+  for (size_t n = 0; n < count; ++n) {
+    const TSXScreenQuad& q = *quads[n];
+    for (int i : {0, 1, 2, 2, 1, 3}) {
+      const TSXQuadCorner& c = q.Corners[i];
+      quadVertices_.push_back({q.X + c.X, q.Y + c.Y, q.Depth, 1.0f, c.Colour, c.U, c.V});
+    }
+  }
+  d->SetFVF(kQuadFvf);
+  d->DrawPrimitiveUP(D3DPT_TRIANGLELIST, static_cast<uint32_t>(2 * count), quadVertices_.data(), sizeof(TQuadVertex));
 }

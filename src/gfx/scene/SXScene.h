@@ -74,7 +74,7 @@ class TSXScene {
   void DrawQueue(TSXRenderingQueue& q, bool sorted);
   void DrawMesh(TSXFrame& f);
   void DrawBillboard(const TSXBillboard& b);
-  void DrawScreenQuad(const TSXScreenQuad& q);
+  void DrawScreenQuads(const TSXScreenQuad* const* quads, size_t count);
   void ApplyRenderMode(int32_t index);
   void ResetQueueStates();
   float MeshDepth(TSXFrame& f) const;
@@ -101,4 +101,13 @@ class TSXScene {
   bool textureKnown_ = false;
   uint32_t lastQueued_ = 0;
   std::vector<const TSXFrame*> drawOrder_;
+  // Screen quads that follow each other in the draw order with one texture and render mode go
+  // to the device as one triangle list (the water drops of the rain lens come by the hundred).
+  struct TQuadVertex {
+    float x, y, z, rhw;
+    uint32_t diffuse;
+    float u, v;
+  };
+  std::vector<const TSXScreenQuad*> quadRun_;
+  std::vector<TQuadVertex> quadVertices_;
 };
