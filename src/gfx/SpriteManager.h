@@ -87,6 +87,8 @@ class TSpriteEXManager {
   TDGTexture* GlowResult() const { return glowResult_.get(); }
   TDGTexture* CaptureATexture() const { return captureA_.get(); }
   TDGTexture* CaptureBTexture() const { return captureB_.get(); }
+  // The half-size target the far backdrop is drawn into.
+  TDGTexture* BackdropTarget() const { return backdrop_.get(); }
 
   const std::vector<TSpriteEX*>& List() const { return list_; }
   uint32_t TargetSize() const { return targetSize_; }
