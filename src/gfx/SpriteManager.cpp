@@ -88,6 +88,7 @@ void TSpriteEXManager::CreateTargets() {
   EnsureTarget(blurResult_, false, b, b, "SpriteBlurResult");
   EnsureTarget(softAlpha_, true, b, b / 2, "SpriteSoftAlpha");
   EnsureTarget(softAdditive_, true, b, b / 2, "SpriteSoftAdditive");
+  if (bb) EnsureTarget(backdrop_, false, std::max(bb->Width() / 2, 1u), std::max(bb->Height() / 2, 1u), "SpriteBackdrop");
 }
 
 void TSpriteEXManager::RestoreTargets() {
@@ -255,6 +256,7 @@ void TSpriteEXManager::BuildVertices() {
   const float softH = softAlpha_ ? static_cast<float>(softAlpha_->Height()) : kLogicalH;
   float sx = softW / kLogicalW, sy = softH / kLogicalH;
   bool onBackBuffer = false;
+  backdropUsed_ = false;
   for (size_t i = 0; i < n; ++i) {
     const TSpriteEX& s = *list_[i];
     if (!onBackBuffer && s.Depth <= SpriteLayer::BackBuffer) {
@@ -262,7 +264,16 @@ void TSpriteEXManager::BuildVertices() {
       sx = static_cast<float>(device_.Width()) / kLogicalW;
       sy = static_cast<float>(device_.Height()) / kLogicalH;
     }
-    WriteSprite(s, &built_[i * 6], sx, sy);
+    TSpriteVertex* out = &built_[i * 6];
+    WriteSprite(s, out, sx, sy);
+    if (InBackdrop(s)) {
+      // Half size, with pixel centres where the scaling-up copy will look for them.
+      for (int k = 0; k < 6; ++k) {
+        out[k].X = out[k].X * 0.5f - 0.25f;
+        out[k].Y = out[k].Y * 0.5f - 0.25f;
+      }
+      backdropUsed_ = backdropUsed_ || s.BlendMode != 0;
+    }
   }
   void* p = vb_->Lock(0, static_cast<uint32_t>(n * 6), D3DLOCK_DISCARD);
   if (!p) return;
@@ -487,7 +498,10 @@ void TSpriteEXManager::LayerAction(int Layer) {
     case 0: CopyBackBufferTo(captureA_.get()); return;
     case 1: CopyBackBufferTo(captureB_.get()); return;
     case 4: SetTarget(softAdditive_.get(), true, 0); return;
-    case 5: SetTarget(nullptr, false, 0); return;
+    case 5:
+      SetTarget(nullptr, false, 0);
+      if (backdropUsed_) OpenBackdrop();
+      return;
     default: break;
   }
   if (Layer == 2) BuildGlow();
@@ -502,6 +516,25 @@ void TSpriteEXManager::LayerAction(int Layer) {
   if (vb_) d->SetStreamSource(0, vb_->Buffer(), 0, sizeof(TSpriteVertex));
   d->SetFVF(kSpriteFvf);
   ResetTrackers();
+}
+
+bool TSpriteEXManager::InBackdrop(const TSpriteEX& S) const {
+  return backdrop_ && backdrop_->Texture() && S.Depth <= SpriteLayer::BackBuffer && S.Depth >= SpriteLayer::BackdropFront;
+}
+
+// The backdrop starts from the screen as it stands (the 3D scene may lie under it).
+void TSpriteEXManager::OpenBackdrop() {
+  CopyBackBufferTo(backdrop_.get());
+  SetTarget(backdrop_.get(), false, 0);
+  backdropOpen_ = true;
+}
+
+void TSpriteEXManager::CloseBackdrop() {
+  backdropOpen_ = false;
+  SurfacePtr bb = device_.GetBackBuffer(0);
+  if (bb && backdrop_->Texture())
+    device_.D3DDevice()->StretchRect(backdrop_->Texture()->GetSurfaceLevel(0), nullptr, bb, nullptr, D3DTEXF_LINEAR);
+  SetTarget(nullptr, false, 0);
 }
 
 void TSpriteEXManager::CheckLayers(uint16_t Depth, size_t FlushEnd, bool Before) {
@@ -546,6 +579,7 @@ void TSpriteEXManager::BeginPass() {
   TSpriteEX plain(none);
   SetSecondStage(plain);
   std::fill(std::begin(layerDone_), std::end(layerDone_), false);
+  backdropOpen_ = false;
   runStart_ = 0;
 }
 
@@ -620,6 +654,10 @@ void TSpriteEXManager::Draw() {
       // A layer whose marker is missing from the list still acts before the first sprite
       // beyond it; with the markers present this never fires.
       CheckLayers(s.Depth, i, true);
+      if (backdropOpen_ && s.Depth < SpriteLayer::BackdropFront) {
+        Flush(i);
+        CloseBackdrop();
+      }
       ApplySpriteState(s, i);
       s.ApplyFrame();
       CheckLayers(s.Depth, i + 1, false);
@@ -633,6 +671,7 @@ void TSpriteEXManager::Draw() {
       layerDone_[l] = true;
       LayerAction(l);
     }
+  if (backdropOpen_) CloseBackdrop();
   const bool screenshot = screenshotRequested_ && n > 0;
   if (screenshot) {
     device_.SaveScreenshot(screenshotName_);

@@ -29,6 +29,9 @@ inline constexpr uint16_t CaptureA = 9100;       // screen copy for lens sprites
 inline constexpr uint16_t Glow = 2100;           // glow texture from the screen so far
 inline constexpr uint16_t Blur = 300;            // blurred screen copy, when requested
 inline constexpr uint16_t All[6] = {CaptureA, CaptureB, Glow, Blur, SoftAdditive, BackBuffer};
+// From BackBuffer down to here: the far backdrop (sky, sun, far cloud banks), large magnified
+// pictures that are drawn at half the screen's resolution and scaled up onto it.
+inline constexpr uint16_t BackdropFront = 25000;
 }  // namespace SpriteLayer
 
 // Flexible vertex format of the sprite vertex: pre-transformed position, diffuse, specular and
@@ -84,6 +87,8 @@ class TSpriteEXManager {
   TDGTexture* GlowResult() const { return glowResult_.get(); }
   TDGTexture* CaptureATexture() const { return captureA_.get(); }
   TDGTexture* CaptureBTexture() const { return captureB_.get(); }
+  // The half-size target the far backdrop is drawn into.
+  TDGTexture* BackdropTarget() const { return backdrop_.get(); }
 
   const std::vector<TSpriteEX*>& List() const { return list_; }
   uint32_t TargetSize() const { return targetSize_; }
@@ -121,6 +126,9 @@ class TSpriteEXManager {
   void CopyBackBufferTo(TDGTexture* T);
   void CopyTarget(TDGTexture* From, TDGTexture* To);
   void DrawFullTarget(TDGTexture* Source, uint32_t W, uint32_t H, uint32_t Colour, float ShiftU, float ShiftV);
+  bool InBackdrop(const TSpriteEX& S) const;
+  void OpenBackdrop();
+  void CloseBackdrop();
   void BuildGlow();
   void BuildBlur();
   void EnsureVertexCapacity(size_t Sprites);
@@ -165,7 +173,7 @@ class TSpriteEXManager {
   bool effects_ = false, glow_ = false;
   uint32_t targetSize_ = 128;
   std::unique_ptr<TDGTexture> captureA_, captureB_, glowSource_, glowResult_, blurSource_, blurResult_,
-      softAlpha_, softAdditive_;
+      softAlpha_, softAdditive_, backdrop_;
   uint32_t glowThreshold_ = 0xFF080808u;
   int32_t glowPasses_ = 2;
   bool blurRequested_ = false;
@@ -185,6 +193,9 @@ class TSpriteEXManager {
   bool stageKnown_ = false;
   size_t runStart_ = 0;
   bool layerDone_[6] = {};
+  // This frame draws backdrop sprites (BuildVertices placed them for the half-size target),
+  // and the pass is drawing into that target now.
+  bool backdropUsed_ = false, backdropOpen_ = false;
 
   // The last pass, for PassUnchanged.
   std::vector<TSpriteVertex> lastBuilt_;

@@ -107,22 +107,24 @@ class SpritePass : public ::testing::Test {
 TEST_F(SpritePass, DepthRoutesSpritesToTheSoftLayersAndTheScreen) {
   struct Case {
     uint16_t depth;
-    int layer;  // 0 soft alpha, 1 soft additive, 2 back buffer
+    int layer;  // 0 soft alpha, 1 soft additive, 2 back buffer, 3 the half-size far backdrop
   } cases[] = {{65535, 0}, {60000, 0}, {51201, 0}, {51200, 1}, {30000, 1}, {25602, 1},
-               {25601, 2}, {20000, 2}, {9000, 2},  {0, 2}};
+               {25601, 3}, {25000, 3}, {24999, 2}, {20000, 2}, {9000, 2},  {0, 2}};
   std::vector<TSpriteEX*> made;
   for (const Case& c : cases) made.push_back(&Sprite(c.depth, 3));
   Readers();
   Frame();
-  const uint32_t ids[3] = {Id(mgr->SoftAlphaLayer()), Id(mgr->SoftAdditiveLayer()), 0};
+  const uint32_t ids[4] = {Id(mgr->SoftAlphaLayer()), Id(mgr->SoftAdditiveLayer()), 0, Id(mgr->BackdropTarget())};
   for (size_t i = 0; i < std::size(cases); ++i)
     EXPECT_EQ(TargetOf(Position(*made[i])), ids[cases[i].layer]) << "depth " << cases[i].depth;
   // With nothing showing the soft layers, what belongs in them is not drawn at all.
   sprites.resize(std::size(cases));
   Frame();
   for (size_t i = 0; i < std::size(cases); ++i)
-    EXPECT_EQ(TargetOf(Position(*made[i])), cases[i].layer == 2 ? 0u : 0xFFFFFFFFu) << "depth " << cases[i].depth;
-  EXPECT_EQ(Count("StretchRect"), 0);  // nor the screen copies and glow nobody reads
+    EXPECT_EQ(TargetOf(Position(*made[i])), cases[i].layer >= 2 ? ids[cases[i].layer] : 0xFFFFFFFFu)
+        << "depth " << cases[i].depth;
+  // Nor the screen copies and glow nobody reads: only the backdrop's copy down and back up.
+  EXPECT_EQ(Count("StretchRect"), 2);
 }
 
 TEST_F(SpritePass, EveryLayerActionRunsOncePerPassAfterItsMarker) {
@@ -130,18 +132,19 @@ TEST_F(SpritePass, EveryLayerActionRunsOncePerPassAfterItsMarker) {
   Readers();
   mgr->RequestBlur();
   Frame();
-  // Two captures, the glow source, blur source and result, then one copy per glow pass
-  // (three by default) and per blur pass (six).
-  EXPECT_EQ(Count("StretchRect"), 2 + 1 + 2 + 3 + 6);
+  // The backdrop's copy down and back up, two captures, the glow source, blur source and
+  // result, then one copy per glow pass (three by default) and per blur pass (six).
+  EXPECT_EQ(Count("StretchRect"), 2 + 2 + 1 + 2 + 3 + 6);
   std::vector<uint32_t> targets;
   for (const RecordedCall& c : rec->Calls())
     if (c.op == "SetRenderTarget") targets.push_back(c.args.empty() ? 0 : c.args.back());
   const uint32_t soft = Id(mgr->SoftAlphaLayer()), add = Id(mgr->SoftAdditiveLayer());
   const uint32_t glow = Id(mgr->GlowResult()), blur = Id(mgr->BlurResult());
-  EXPECT_EQ(targets, (std::vector<uint32_t>{soft, add, 0, glow, 0, blur, 0}));
+  const uint32_t backdrop = Id(mgr->BackdropTarget());
+  EXPECT_EQ(targets, (std::vector<uint32_t>{soft, add, 0, backdrop, 0, glow, 0, blur, 0}));
   // The blur request is used up; the next pass does neither blur copies nor its target.
   Frame();
-  EXPECT_EQ(Count("StretchRect"), 2 + 1 + 3);
+  EXPECT_EQ(Count("StretchRect"), 2 + 2 + 1 + 3);
 }
 
 TEST_F(SpritePass, OptionsTurnTheirLayerActionsOff) {
