@@ -519,7 +519,7 @@ void TSpriteEXManager::LayerAction(int Layer) {
 }
 
 bool TSpriteEXManager::InBackdrop(const TSpriteEX& S) const {
-  return backdrop_ && backdrop_->Texture() && S.Depth <= SpriteLayer::BackBuffer && S.Depth >= SpriteLayer::BackdropFront;
+  return backdropAllowed_ && backdrop_ && backdrop_->Texture() && S.Depth <= SpriteLayer::BackBuffer && S.Depth >= SpriteLayer::BackdropFront;
 }
 
 // The backdrop starts from the screen as it stands (the 3D scene may lie under it).

@@ -89,6 +89,8 @@ class TSpriteEXManager {
   TDGTexture* CaptureBTexture() const { return captureB_.get(); }
   // The half-size target the far backdrop is drawn into.
   TDGTexture* BackdropTarget() const { return backdrop_.get(); }
+  // Off while a 3D scene lies under the sprites: scaling it down and up would soften it.
+  void SetBackdropAllowed(bool on) { backdropAllowed_ = on; }
 
   const std::vector<TSpriteEX*>& List() const { return list_; }
   uint32_t TargetSize() const { return targetSize_; }
@@ -195,7 +197,7 @@ class TSpriteEXManager {
   bool layerDone_[6] = {};
   // This frame draws backdrop sprites (BuildVertices placed them for the half-size target),
   // and the pass is drawing into that target now.
-  bool backdropUsed_ = false, backdropOpen_ = false;
+  bool backdropUsed_ = false, backdropOpen_ = false, backdropAllowed_ = true;
 
   // The last pass, for PassUnchanged.
   std::vector<TSpriteVertex> lastBuilt_;

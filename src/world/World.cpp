@@ -13,6 +13,9 @@
 #include "objects/GameMath.h"
 #include "objects/GameText.h"
 #include "world/DeviceServices.h"
+#include "world/SceneServices.h"
+#include "gfx/SpriteManager.h"
+#include "gfx/scene/SceneManager.h"
 #include "objects/Object.h"
 #include "objects/ObjectFactory.h"
 #include "objects/SoundEffects.h"
@@ -482,6 +485,10 @@ void TOBJList::Draw() {
   } else {
     Services.FrameDevice->BeginScene();
     Services.Scene->BeginFrame();
+    if (sprites) {
+      const TSceneManager* scene = SceneManagerOf(*this);
+      sprites->Manager().SetBackdropAllowed(!scene || !scene->MainSceneDrew());
+    }
     for (int32_t i = 0; i < n; ++i)
       if (TOBJ* o = Item(i); !o->Dead) SpritesDrawn = WrapAdd(SpritesDrawn, o->DrawScene());
     Services.Scene->EndFrame();

@@ -147,6 +147,17 @@ TEST_F(SpritePass, EveryLayerActionRunsOncePerPassAfterItsMarker) {
   EXPECT_EQ(Count("StretchRect"), 2 + 2 + 1 + 3);
 }
 
+TEST_F(SpritePass, TheBackdropStaysFullSizeOverA3DScene) {
+  for (int i = 0; i < 40; ++i) Sprite(static_cast<uint16_t>(60000 - i * 1500), 1 + i % 3);
+  Readers();
+  mgr->SetBackdropAllowed(false);
+  Frame();
+  // Only the two captures and the glow's copies: no copy down into the backdrop, none back up.
+  EXPECT_EQ(Count("StretchRect"), 2 + 1 + 3);
+  for (const RecordedCall& c : rec->Calls())
+    if (c.op == "SetRenderTarget" && !c.args.empty()) EXPECT_NE(c.args.back(), Id(mgr->BackdropTarget()));
+}
+
 TEST_F(SpritePass, OptionsTurnTheirLayerActionsOff) {
   Make(640, 480, false, false);
   Sprite(20000);

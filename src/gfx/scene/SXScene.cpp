@@ -332,6 +332,7 @@ void TSXScene::DrawQueue(TSXRenderingQueue& q, bool sorted) {
 
 void TSXScene::DrawMesh(TSXFrame& f) {
   drawOrder_.push_back(&f);
+  ++itemsDrawn_;
   Device* d = device_ ? device_->D3DDevice() : nullptr;
   if (!d) return;
   ApplyRenderMode(f.RenderMode);
@@ -375,6 +376,7 @@ void TSXScene::DrawCorners(const TSXQuadCorner (&c)[4], float x, float y, float 
 }
 
 void TSXScene::DrawBillboard(const TSXBillboard& b) {
+  ++itemsDrawn_;
   Device* d = device_ ? device_->D3DDevice() : nullptr;
   if (!d) return;
   const TSXVector p = b.Owner ? sx::TransformPoint(b.Position, b.Owner->WorldMatrix) : b.Position;
@@ -397,6 +399,7 @@ void TSXScene::DrawBillboard(const TSXBillboard& b) {
 }
 
 void TSXScene::DrawScreenQuads(const TSXScreenQuad* const* quads, size_t count) {
+  itemsDrawn_ += static_cast<uint32_t>(count);
   Device* d = device_ ? device_->D3DDevice() : nullptr;
   if (!d || count == 0) return;
   const TSXScreenQuad& first = *quads[0];

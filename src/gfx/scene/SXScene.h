@@ -68,6 +68,8 @@ class TSXScene {
   uint32_t LastQueuedMeshes() const { return lastQueued_; }
   // The meshes in the order the last Render drew them, for tests.
   const std::vector<const TSXFrame*>& LastDrawOrder() const { return drawOrder_; }
+  // Meshes, billboards and screen quads drawn since the scene was made (wraps).
+  uint32_t ItemsDrawn() const { return itemsDrawn_; }
 
  private:
   void Traverse(TSXFrame& node, const TSXMatrix& parentWorld);
@@ -101,6 +103,7 @@ class TSXScene {
   bool textureKnown_ = false;
   uint32_t lastQueued_ = 0;
   std::vector<const TSXFrame*> drawOrder_;
+  uint32_t itemsDrawn_ = 0;
   // Screen quads that follow each other in the draw order with one texture and render mode go
   // to the device as one triangle list (the water drops of the rain lens come by the hundred).
   struct TQuadVertex {

@@ -249,6 +249,7 @@ void TSceneManager::DrawMainScene() {
     fogOn_ = false;
     ApplyFog();
   }
+  const uint32_t drawnBefore = scene_->ItemsDrawn();
   textureRoot_.Kind = TSXFrameKind::Hidden;
   fogRoot_.Kind = TSXFrameKind::Hidden;
   scene_->Render(root_);
@@ -257,6 +258,7 @@ void TSceneManager::DrawMainScene() {
   scene_->Render(fogRoot_);
   SetFog(false);
   textureRoot_.Kind = TSXFrameKind::Normal;
+  mainSceneDrew_ = scene_->ItemsDrawn() != drawnBefore;
   if (d) d->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
 }
 

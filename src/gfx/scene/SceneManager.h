@@ -93,6 +93,8 @@ class TSceneManager {
   uint32_t ClearColour() const { return clearColour_; }
   void ClearFrame();
   void DrawMainScene();
+  // Whether the last main scene drew anything (a mesh, billboard or quad) over its clear.
+  bool MainSceneDrew() const { return mainSceneDrew_; }
   void DrawTextureScene();
   TDGTexture* GetTextureSceneTexture() const { return textureTarget_.get(); }
   void RecreateTargets();
@@ -130,5 +132,6 @@ class TSceneManager {
   std::unique_ptr<TDGTexture> textureTarget_;
   uint32_t targetBase_ = 128;
   bool targetBlank_ = false;
+  bool mainSceneDrew_ = false;
   std::vector<std::pair<std::string, std::shared_ptr<TSXMesh>>> meshes_;
 };
