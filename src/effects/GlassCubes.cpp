@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "effects/SceneLens.h"
 #include "gfx/Sprite.h"
 #include "gfx/Texture.h"
 #include "gfx/scene/FrameManager.h"
@@ -151,15 +152,6 @@ void TGlassCubeMaker::Move() {
 
 // ---- The refraction ----
 
-namespace {
-
-TDGTexture* TextureSceneTarget(const TOBJList& w) {
-  const TSceneManager* scene = SceneManagerOf(w);
-  return scene ? scene->GetTextureSceneTexture() : nullptr;
-}
-
-}  // namespace
-
 TGlassCubeFilter::TGlassCubeFilter(TOBJList& World, int32_t Variant) : TOBJ(World), W(World) {
   Name = "TGlassCubeFilter";
   Kind = ObjKind::System;
@@ -168,16 +160,7 @@ TGlassCubeFilter::TGlassCubeFilter(TOBJList& World, int32_t Variant) : TOBJ(Worl
 }
 
 void TGlassCubeFilter::BuildSprite() {
-  Joints[0].reset();
-  JointCount = 0;
-  AddJoint(0, 0, 0, 640, 480, kDepth, 1);
-  TSpriteEX& s = Joints[0]->Sprite();
-  TDGTexture* target = TextureSceneTarget(W);
-  const int32_t w = target ? static_cast<int32_t>(target->Width()) : 2;
-  const int32_t h = target ? static_cast<int32_t>(target->Height()) : 2;
-  s.AddTexture(target, 1, 1, w - 1, h - 1);
-  s.SecondStageMode = 1;
-  s.DistortionTexture = target;
+  AddSceneLensJoint(*this, W, kDepth);
   ApplySprite();
 }
 

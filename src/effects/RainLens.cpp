@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "effects/SceneLens.h"
 #include "gfx/Sprite.h"
 #include "gfx/Texture.h"
 #include "gfx/scene/SceneManager.h"
@@ -18,11 +19,6 @@ constexpr int32_t kAdditive = 1;
 // The round drop of "Effects9.bmp", in texture coordinates of the 256-texel sheet.
 constexpr TSXTexRect kDropCell{16.0f / 255.0f, 112.0f / 255.0f, 32.0f / 255.0f, 127.0f / 255.0f};
 
-TDGTexture* TextureSceneTarget(const TOBJList& w) {
-  const TSceneManager* scene = SceneManagerOf(w);
-  return scene ? scene->GetTextureSceneTexture() : nullptr;
-}
-
 }  // namespace
 
 // ---- The lens ----
@@ -34,16 +30,7 @@ TRainFilter::TRainFilter(TOBJList& World) : TOBJ(World), W(World) {
 }
 
 void TRainFilter::BuildSprite() {
-  Joints[0].reset();
-  JointCount = 0;
-  AddJoint(0, 0, 0, 640, 480, kDepth, 1);
-  TSpriteEX& s = Joints[0]->Sprite();
-  TDGTexture* target = TextureSceneTarget(W);
-  const int32_t w = target ? static_cast<int32_t>(target->Width()) : 2;
-  const int32_t h = target ? static_cast<int32_t>(target->Height()) : 2;
-  s.AddTexture(target, 1, 1, w - 1, h - 1);
-  s.SecondStageMode = 1;
-  s.DistortionTexture = target;
+  TSpriteEX& s = AddSceneLensJoint(*this, W, kDepth);
   s.SecondStageScale = 0.8f;
   s.DistortionStrength = 4.0f;
   s.Visible = W.ExEffectsActive;
