@@ -585,8 +585,10 @@ void TSpriteEXManager::BeginPass() {
 
 void TSpriteEXManager::FindReaders() {
   captureARead_ = captureBRead_ = glowRead_ = softRead_ = false;
+  bool softFilled = false;
   auto is = [](const TDGTexture* t, const std::unique_ptr<TDGTexture>& target) { return t && t == target.get(); };
   for (const TSpriteEX* s : list_) {
+    softFilled = softFilled || s->Depth > SpriteLayer::BackBuffer;
     for (const TDGTexture* t : {static_cast<const TDGTexture*>(s->GetTexture()), static_cast<const TDGTexture*>(s->DistortionTexture)}) {
       if (!t) continue;
       captureARead_ = captureARead_ || is(t, captureA_);
@@ -597,6 +599,14 @@ void TSpriteEXManager::FindReaders() {
     if (effects_ && s->SecondStageMode == 1) captureBRead_ = true;
     if (effects_ && (s->SecondStageMode == 2 || s->SecondStageMode == 3)) captureARead_ = true;
   }
+  // Layers nothing is drawn into stay clear, and a clear layer shown over the screen changes
+  // nothing: then neither is made, nor are the sprites that show them drawn.
+  softRead_ = softRead_ && softFilled;
+}
+
+bool TSpriteEXManager::ShowsSoftLayer(const TSpriteEX& S) const {
+  const TDGTexture* t = S.GetTexture();
+  return t && (t == softAlpha_.get() || t == softAdditive_.get());
 }
 
 uint64_t TSpriteEXManager::DeviceDraws() const {
@@ -647,6 +657,13 @@ void TSpriteEXManager::Draw() {
       TSpriteEX& s = *list_[i];
       if (!softRead_ && s.Depth > SpriteLayer::BackBuffer) {
         // Bound for a soft layer nobody shows this frame.
+        s.ApplyFrame();
+        runStart_ = i + 1;
+        continue;
+      }
+      if (!softRead_ && ShowsSoftLayer(s)) {
+        // Shows a soft layer nothing was drawn into this frame.
+        Flush(i);
         s.ApplyFrame();
         runStart_ = i + 1;
         continue;

@@ -132,6 +132,7 @@ class TSpriteEXManager {
   void OpenBackdrop();
   void CloseBackdrop();
   void BuildGlow();
+  bool ShowsSoftLayer(const TSpriteEX& S) const;
   void BuildBlur();
   void EnsureVertexCapacity(size_t Sprites);
   void WriteSprite(const TSpriteEX& S, TSpriteVertex* Out, float ScaleX, float ScaleY) const;

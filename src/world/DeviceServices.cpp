@@ -19,6 +19,8 @@ TSpriteManagerService::~TSpriteManagerService() = default;
 
 void TSpriteManagerService::ResetFrame() { manager_->Clear(); }
 void TSpriteManagerService::SetOffset(int32_t x, int32_t y) {
+  offsetX_ = x;
+  offsetY_ = y;
   manager_->ScrollTo(static_cast<float>(x), static_cast<float>(y));
 }
 void TSpriteManagerService::SetSmoothing(bool on) { manager_->Filtering = on; }
@@ -66,3 +68,12 @@ TWorldServices MakeDeviceServices(TDGCarad& device, bool exEffects) {
 void TSpriteManagerService::RequestBlur() { manager_->RequestBlur(); }
 
 TDGTexture* TSpriteManagerService::BlurResult() const { return manager_->BlurResult(); }
+TDGTexture* TSpriteManagerService::SoftAlphaLayer() const { return manager_->SoftAlphaLayer(); }
+TDGTexture* TSpriteManagerService::SoftAdditiveLayer() const { return manager_->SoftAdditiveLayer(); }
+TDGTexture* TSpriteManagerService::GlowResult() const { return manager_->GlowResult(); }
+void TSpriteManagerService::SetGlowThreshold(int32_t r, int32_t g, int32_t b) { manager_->SetGlowThreshold(r, g, b); }
+void TSpriteManagerService::SetGlowPasses(int32_t n) { manager_->SetGlowPasses(n); }
+void TSpriteManagerService::GetOffset(int32_t& x, int32_t& y) const {
+  x = offsetX_;
+  y = offsetY_;
+}

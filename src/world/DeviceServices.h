@@ -31,11 +31,18 @@ class TSpriteManagerService final : public ISpriteManager {
   bool SaveScreenshot(const std::string& path) override;
   void RequestBlur() override;
   TDGTexture* BlurResult() const override;
+  TDGTexture* SoftAlphaLayer() const override;
+  TDGTexture* SoftAdditiveLayer() const override;
+  TDGTexture* GlowResult() const override;
+  void SetGlowThreshold(int32_t r, int32_t g, int32_t b) override;
+  void SetGlowPasses(int32_t n) override;
+  void GetOffset(int32_t& x, int32_t& y) const override;
   void RestoreDeviceObjects() override;
   TSpriteEXManager& Manager() { return *manager_; }
 
  private:
   std::unique_ptr<TSpriteEXManager> manager_;
+  int32_t offsetX_ = 0, offsetY_ = 0;
 };
 
 class TDeviceFrame final : public IFrameDevice {

@@ -32,6 +32,16 @@ class ISpriteManager {
   virtual void RequestBlur() {}
   // The blurred copy, or null before the first blur (and without a device).
   virtual TDGTexture* BlurResult() const { return nullptr; }
+  // What the full-screen filters show: the reduced layers the deepest sprites are drawn into
+  // (alpha-blended and additive) and the glow picture. Null without a device.
+  virtual TDGTexture* SoftAlphaLayer() const { return nullptr; }
+  virtual TDGTexture* SoftAdditiveLayer() const { return nullptr; }
+  virtual TDGTexture* GlowResult() const { return nullptr; }
+  // The glow keeps what is brighter than (255 - r, 255 - g, 255 - b); n passes spread it.
+  virtual void SetGlowThreshold(int32_t /*r*/, int32_t /*g*/, int32_t /*b*/) {}
+  virtual void SetGlowPasses(int32_t /*n*/) {}
+  // The view offset SetOffset last set (the screen quake).
+  virtual void GetOffset(int32_t& x, int32_t& y) const { x = y = 0; }
   // Saves the back buffer as a BMP file; false on failure.
   virtual bool SaveScreenshot(const std::string& /*path*/) { return false; }
   virtual void ReleaseDeviceObjects() {}
@@ -174,6 +184,7 @@ class IShipStatus {
   virtual int32_t BoostState() const { return 1; }
 };
 
+// The bloom over the screen, as the stage's bloom object offers it to the world and the scripts.
 class IBloom {
  public:
   virtual ~IBloom() = default;
@@ -245,7 +256,6 @@ struct TWorldServices {
   std::unique_ptr<IStageScripts> Scripts = std::make_unique<IStageScripts>();
   std::unique_ptr<IGameFlow> Flow = std::make_unique<IGameFlow>();
   std::unique_ptr<IShipStatus> Ship = MakeShipStatus();
-  std::unique_ptr<IBloom> Bloom;
   std::unique_ptr<IHttpClient> Http = std::make_unique<IHttpClient>();
   std::unique_ptr<IMoviePlayer> Movie = std::make_unique<IMoviePlayer>();
   std::unique_ptr<IWorldObjects> Objects = std::make_unique<IWorldObjects>();

@@ -642,11 +642,13 @@ void TOBJList::SpawnNumber(int32_t Value, int32_t X, int32_t Y, bool Big) {
 }
 
 void TOBJList::SetBloom(int32_t Colour, int32_t Alpha, int32_t Red, int32_t Green, int32_t Blue) {
-  if (Settings.ExEffects && Services.Bloom) Services.Bloom->SetBloom(Colour, Alpha, Red, Green, Blue);
+  if (IBloom* b = Settings.ExEffects ? dynamic_cast<IBloom*>(Resolve(BloomObject)) : nullptr)
+    b->SetBloom(Colour, Alpha, Red, Green, Blue);
 }
 
 void TOBJList::SetBloomNow(int32_t Colour, int32_t Alpha, int32_t Red, int32_t Green, int32_t Blue) {
-  if (Settings.ExEffects && Services.Bloom) Services.Bloom->SetBloomNow(Colour, Alpha, Red, Green, Blue);
+  if (IBloom* b = Settings.ExEffects ? dynamic_cast<IBloom*>(Resolve(BloomObject)) : nullptr)
+    b->SetBloomNow(Colour, Alpha, Red, Green, Blue);
 }
 
 // ---- Digest ----

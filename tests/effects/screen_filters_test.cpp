@@ -1,8 +1,10 @@
-// The refracting screen filters on the null device: the glass cubes behind the front-end
-// screens open, stay and close (the filter goes at alpha 0, the ring at spin 30, the cubes with
-// it, leaving no frame behind), and the rain lens's streaks of drops live their stated time.
+// The screen filters on the null device: the glass cubes behind the front-end screens open,
+// stay and close (the filter goes at alpha 0, the ring at spin 30, the cubes with it, leaving
+// no frame behind); the rain lens's streaks of drops live their stated time; the bloom glides
+// its values to their targets and drives the glow; the soft layers come back at their depths.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <map>
 #include <memory>
 #include <string>
@@ -10,6 +12,9 @@
 #include "SandboxFlow.h"
 #include "effects/GlassCubes.h"
 #include "effects/RainLens.h"
+#include "effects/ScreenFilters.h"
+#include "gfx/Sprite.h"
+#include "gfx/SpriteJoint.h"
 #include "gfx/scene/SceneManager.h"
 #include "objects/ObjectFactory.h"
 #include "world/SceneServices.h"
@@ -27,6 +32,14 @@ struct FilterWorld {
     W().ScrollSpeed = 5;
   }
   TOBJList& W() { return *World; }
+  // Creates T(world, args...), for the classes made on the whole world, and adds it.
+  template <class T, class... Args>
+  T* Make(Args... args) {
+    auto obj = std::make_unique<T>(W(), args...);
+    T* raw = obj.get();
+    W().Add(std::move(obj));
+    return raw;
+  }
   TSceneManager& Scene() { return *SceneManagerOf(W()); }
   void Step() {
     const int32_t n = W().Count();
@@ -159,6 +172,136 @@ TEST(RainLens, AStreakLeavesADropPerUpdateAndEverythingDriesUp) {
     EXPECT_EQ(f.W().Count(), 0);
   }
   EXPECT_EQ(f.W().RandomSeed, seed) << "the rain lens drew on the game's random generator";
+}
+
+// Records what the bloom tells the sprite manager, and gives it a quake offset.
+class GlowRecorder : public ISpriteManager {
+ public:
+  void SetGlowThreshold(int32_t r, int32_t g, int32_t b) override { Thresholds.push_back({r, g, b}); }
+  void SetGlowPasses(int32_t n) override { Passes = n; }
+  void GetOffset(int32_t& x, int32_t& y) const override {
+    x = OffsetX;
+    y = OffsetY;
+  }
+  std::vector<std::array<int32_t, 3>> Thresholds;
+  int32_t Passes = -1, OffsetX = 0, OffsetY = 0;
+};
+
+struct BloomWorld : FilterWorld {
+  GlowRecorder* Glow;
+  TBloomingBasic* Bloom;
+  explicit BloomWorld(bool effects = true) : FilterWorld(effects) {
+    auto rec = std::make_unique<GlowRecorder>();
+    Glow = rec.get();
+    W().Services.Sprites = std::move(rec);
+    Bloom = Make<TBloomingBasic>(0, 0, 640, 480, 1100);
+    W().BloomObject = Bloom->Handle();
+  }
+  TSpriteEX& Sprite() { return Bloom->Joints[0]->Sprite(); }
+  std::array<int32_t, 3> Threshold() { return Glow->Thresholds.back(); }
+};
+
+TEST(Bloom, StartsHiddenAndGlidesToItsFirstTargetsInAHundredAndTwentyUpdates) {
+  BloomWorld f;
+  EXPECT_EQ(f.Glow->Passes, 5);
+  EXPECT_EQ(f.Threshold(), (std::array<int32_t, 3>{36, 23, 20}));
+  EXPECT_FALSE(f.Sprite().Visible);
+  EXPECT_EQ(f.Sprite().BlendMode, 2);
+  EXPECT_EQ(f.Sprite().Depth, 1100);
+
+  f.Step();
+  EXPECT_TRUE(f.Sprite().Visible);
+  // One step of 255/120 brightens the glow a little; 36/120 rounds the red level to 0.
+  EXPECT_EQ(f.Sprite().GetColorComponent(1), 2);
+  EXPECT_EQ(f.Sprite().GetColorComponent(0), 0);  // alpha stays 0: the glow is only added
+  EXPECT_EQ(f.Threshold(), (std::array<int32_t, 3>{0, 0, 0}));
+
+  for (int i = 0; i < 130; ++i) {
+    f.Step();
+    for (size_t v = 0; v < TBloomingBasic::kValues; ++v) EXPECT_LE(f.Bloom->Values[v], f.Bloom->Targets[v]);
+  }
+  // A value stops short of its target only when less than a step is left.
+  for (size_t v = 0; v < TBloomingBasic::kValues; ++v)
+    EXPECT_LT(f.Bloom->Targets[v] - f.Bloom->Values[v], std::max(f.Bloom->Steps[v], 1e-3f));
+  EXPECT_EQ(f.Sprite().GetColorComponent(1), 255);
+  EXPECT_EQ(f.Threshold(), (std::array<int32_t, 3>{36, 23, 20}));
+}
+
+TEST(Bloom, TheWorldAndTheScriptsReachItThroughItsHandle) {
+  struct Case {
+    bool Now;
+    int Updates;  // until the new levels hold
+  };
+  for (const Case c : {Case{false, 120}, Case{true, 1}}) {
+    SCOPED_TRACE(c.Now);
+    BloomWorld f;
+    for (int i = 0; i < 120; ++i) f.Step();
+    if (c.Now) {
+      f.W().SetBloomNow(255, 0, 60, 47, 47);
+    } else {
+      f.W().SetBloom(255, 0, 60, 47, 47);
+    }
+    for (int i = 0; i < c.Updates / 2; ++i) f.Step();
+    EXPECT_NE(f.Threshold(), (std::array<int32_t, 3>{60, 47, 47}));
+    for (int i = c.Updates / 2; i <= c.Updates; ++i) f.Step();  // a glide can land a hair short
+    EXPECT_EQ(f.Threshold(), (std::array<int32_t, 3>{60, 47, 47}));
+  }
+
+  // Targets equal to the current values give steps of 0: nothing moves.
+  BloomWorld f;
+  f.W().SetBloomNow(255, 0, 36, 23, 20);
+  f.Step();
+  const auto before = f.Bloom->Values;
+  EXPECT_EQ(before, (std::array<float, 5>{255, 0, 36, 23, 20}));
+  f.W().SetBloom(255, 0, 36, 23, 20);
+  for (int i = 0; i < 10; ++i) f.Step();
+  EXPECT_EQ(f.Bloom->Values, before);
+
+  // Without the extra effects the world does not forward, and a gone bloom is simply absent.
+  f.W().Settings.ExEffects = false;
+  f.W().SetBloomNow(0, 0, 0, 0, 0);
+  f.Step();
+  EXPECT_EQ(f.Bloom->Values, before);
+  f.W().Settings.ExEffects = true;
+  f.Bloom->Kill();
+  f.Step();
+  f.W().SetBloom(1, 2, 3, 4, 5);
+}
+
+TEST(Bloom, HiddenWithoutTheExtraEffectsAndCarriedWithTheQuake) {
+  BloomWorld off(false);
+  off.Step();
+  EXPECT_FALSE(off.Sprite().Visible);
+
+  BloomWorld f;
+  f.Glow->OffsetX = 3;
+  f.Glow->OffsetY = -2;
+  f.Step();
+  EXPECT_EQ(f.Sprite().PivotX, 3.0f);
+  EXPECT_EQ(f.Sprite().PivotY, -2.0f);
+}
+
+TEST(SoftLayers, BroughtBackAtTheirDepthsForTheWholeStage) {
+  FilterWorld f;
+  auto* alpha = f.Make<TAlphaEffectFilter>();
+  auto* add = f.Make<TAddEffectFilter>();
+  for (int i = 0; i < 1000; ++i) f.Step();
+  ASSERT_EQ(f.Counted("TAlphaEffectFilter"), 1);
+  ASSERT_EQ(f.Counted("TAddEffectFilter"), 1);
+  struct Expect {
+    TOBJ* Owner;
+    size_t Joint;
+    uint16_t Depth;
+    uint8_t Blend;
+  };
+  for (const Expect e : {Expect{alpha, 0, 19001, 1}, Expect{alpha, 1, 19002, 1}, Expect{add, 0, 12000, 3}}) {
+    const TSpriteEX& s = e.Owner->Joints[e.Joint]->Sprite();
+    EXPECT_EQ(s.Depth, e.Depth);
+    EXPECT_EQ(s.BlendMode, e.Blend);
+    EXPECT_TRUE(s.Visible);
+  }
+  EXPECT_EQ(alpha->Draw(), 2);
+  EXPECT_EQ(add->Draw(), 1);
 }
 
 }  // namespace

@@ -64,9 +64,10 @@ class TRecScene : public ISceneManager {
   TRecord& r_;
 };
 
-class TRecBloom : public IBloom {
+// The stage's bloom object, recording what reaches it.
+class TRecBloom : public TOBJ, public IBloom {
  public:
-  explicit TRecBloom(TRecord& r) : r_(r) {}
+  TRecBloom(TWorldBase& W, TRecord& r) : TOBJ(W), r_(r) {}
   void SetBloom(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e) override { r_.Blooms.push_back({a, b, c, d, e}); }
 
  private:
@@ -118,8 +119,8 @@ class ScriptWorld : public ::testing::Test {
     TWorldOptions o = TestWorldOptions();
     o.Services.Sound = std::make_unique<TRecSound>(rec);
     o.Services.Scene = std::make_unique<TRecScene>(rec);
-    o.Services.Bloom = std::make_unique<TRecBloom>(rec);
     world = std::make_unique<TOBJList>(std::move(o));
+    world->BloomObject = world->Spawn<TRecBloom>(rec)->Handle();
     scripts = std::make_unique<TScriptManager>([this](TOBJList&, std::string_view name, const TObjArgs& args) {
       spawned.push_back({std::string(name), args.Items});
       return static_cast<TOBJ*>(nullptr);

@@ -1,0 +1,127 @@
+#include "effects/ScreenFilters.h"
+
+#include <algorithm>
+
+#include "gfx/Sprite.h"
+#include "gfx/Texture.h"
+#include "objects/GameMath.h"
+#include "objects/ObjectFactory.h"
+#include "world/World.h"
+
+VL_REGISTER_OBJECT(TBloomingBasic, int32_t, int32_t, int32_t, int32_t, int32_t);
+VL_REGISTER_OBJECT(TAlphaEffectFilter);
+VL_REGISTER_OBJECT(TAddEffectFilter);
+
+namespace {
+
+constexpr uint8_t kAlphaBlend = 1, kBloomBlend = 2, kAdditive = 3;
+
+// Shows Layer on S, inset by a texel on the far edges (Inset 1) or whole (Inset 0); a 2 x 2
+// rectangle of nothing without a device.
+void ShowLayer(TSpriteEX& S, TDGTexture* Layer, int32_t Inset) {
+  const int32_t w = Layer ? static_cast<int32_t>(Layer->Width()) : 2;
+  const int32_t h = Layer ? static_cast<int32_t>(Layer->Height()) : 2;
+  S.AddTexture(Layer, 1, 1, w - Inset, h - Inset);
+}
+
+uint8_t Channel(float Value) { return static_cast<uint8_t>(std::clamp(RoundNearest(Value), 0, 255)); }
+
+}  // namespace
+
+// ---- Bloom ----
+
+TBloomingBasic::TBloomingBasic(TOBJList& World, int32_t X, int32_t Y, int32_t Width, int32_t Height, int32_t Depth)
+    : TOBJ(World),
+      W(World),
+      x_(X),
+      y_(Y),
+      width_(Width),
+      height_(Height),
+      depth_(static_cast<uint16_t>(std::clamp(Depth, 0, 0xFFFF))) {
+  Name = "TBloomingBasic";
+  Kind = ObjKind::System;
+  BuildSprite();
+  W.Services.Sprites->SetGlowPasses(kGlowPasses);
+  W.Services.Sprites->SetGlowThreshold(36, 23, 20);
+  SetBloom(255, 0, 36, 23, 20);
+}
+
+void TBloomingBasic::BuildSprite() {
+  Joints[0].reset();
+  JointCount = 0;
+  AddJoint(0, x_, y_, width_, height_, depth_, kBloomBlend);
+  TSpriteEX& s = Joints[0]->Sprite();
+  ShowLayer(s, W.Services.Sprites->GlowResult(), 0);
+  s.SetColor(0x00FFFFFFu);
+  s.Visible = false;
+}
+
+void TBloomingBasic::RestoreDeviceObjects() { BuildSprite(); }
+
+void TBloomingBasic::SetTargets(const std::array<int32_t, kValues>& T, float Divisor) {
+  for (size_t i = 0; i < kValues; ++i) {
+    Targets[i] = static_cast<float>(T[i]);
+    Steps[i] = (Targets[i] - Values[i]) / Divisor;
+  }
+}
+
+void TBloomingBasic::SetBloom(int32_t C, int32_t A, int32_t R, int32_t G, int32_t B) {
+  SetTargets({C, A, R, G, B}, static_cast<float>(kGlideUpdates));
+}
+
+void TBloomingBasic::SetBloomNow(int32_t C, int32_t A, int32_t R, int32_t G, int32_t B) {
+  SetTargets({C, A, R, G, B}, 1.0f);
+}
+
+void TBloomingBasic::Move() {
+  TOBJ::Move();
+  TSpriteEX& s = Joints[0]->Sprite();
+  s.Visible = W.ExEffectsActive;
+  int32_t ox = 0, oy = 0;
+  W.Services.Sprites->GetOffset(ox, oy);
+  s.MoveTo(static_cast<float>(ox), static_cast<float>(oy));
+  // A value moves a whole step or not at all, so it never passes its target.
+  for (size_t i = 0; i < kValues; ++i) {
+    const float rest = Targets[i] - Values[i];
+    if (Steps[i] > 0.0f ? rest >= Steps[i] : rest <= Steps[i]) Values[i] += Steps[i];
+  }
+  const uint8_t c = Channel(Values[Colour]);
+  s.SetColor(static_cast<uint32_t>(Channel(Values[Alpha])) << 24 | uint32_t{c} << 16 | uint32_t{c} << 8 | c);
+  W.Services.Sprites->SetGlowThreshold(Channel(Values[Red]), Channel(Values[Green]), Channel(Values[Blue]));
+}
+
+// ---- Soft layers ----
+
+TAlphaEffectFilter::TAlphaEffectFilter(TOBJList& World) : TOBJ(World), W(World) {
+  Name = "TAlphaEffectFilter";
+  Kind = ObjKind::System;
+  BuildSprites();
+}
+
+void TAlphaEffectFilter::BuildSprites() {
+  for (size_t i = 0; i < 2; ++i) {
+    Joints[i].reset();
+    JointCount = 0;
+  }
+  for (int32_t i = 0; i < 2; ++i) {
+    AddJoint(i, 0, 0, 640, 480, kDepths[i], kAlphaBlend);
+    ShowLayer(Joints[static_cast<size_t>(i)]->Sprite(), W.Services.Sprites->SoftAlphaLayer(), 1);
+  }
+}
+
+void TAlphaEffectFilter::RestoreDeviceObjects() { BuildSprites(); }
+
+TAddEffectFilter::TAddEffectFilter(TOBJList& World) : TOBJ(World), W(World) {
+  Name = "TAddEffectFilter";
+  Kind = ObjKind::System;
+  BuildSprite();
+}
+
+void TAddEffectFilter::BuildSprite() {
+  Joints[0].reset();
+  JointCount = 0;
+  AddJoint(0, 0, 0, 640, 480, kDepth, kAdditive);
+  ShowLayer(Joints[0]->Sprite(), W.Services.Sprites->SoftAdditiveLayer(), 1);
+}
+
+void TAddEffectFilter::RestoreDeviceObjects() { BuildSprite(); }
