@@ -81,8 +81,12 @@ void TSpriteEXManager::CreateTargets() {
     EnsureTarget(captureB_, false, b, b, "SpriteCaptureB");
   }
   if (glow_) {
-    EnsureTarget(glowSource_, false, b, b, "SpriteGlowSource");
-    EnsureTarget(glowResult_, false, b, b, "SpriteGlowResult");
+    // The glow is built at half the size of the other targets (128 texels at least): it is
+    // spread and blurred anyway, and the same texture-space shifts give the same halo at a
+    // quarter of the fill.
+    const uint32_t gb = std::max(b / 2, std::min(b, 128u));
+    EnsureTarget(glowSource_, false, gb, gb, "SpriteGlowSource");
+    EnsureTarget(glowResult_, false, gb, gb, "SpriteGlowResult");
   }
   EnsureTarget(blurSource_, false, b, b, "SpriteBlurSource");
   EnsureTarget(blurResult_, false, b, b, "SpriteBlurResult");
@@ -451,7 +455,7 @@ float PassShift(int K) {
 void TSpriteEXManager::BuildGlow() {
   Device* d = device_.D3DDevice();
   if (!glowSource_ || !glowResult_) return;
-  const uint32_t b = targetSize_;
+  const uint32_t b = glowResult_->Width();
   CopyBackBufferTo(glowSource_.get());
   SetTarget(glowResult_.get(), true, glowThreshold_);
   d->SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_DISABLE);
@@ -465,7 +469,7 @@ void TSpriteEXManager::BuildGlow() {
   d->SetRenderState(D3DRS_BLENDOP, D3DBLENDOP_ADD);
   d->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
   d->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_ONE);
-  const float texel = 1.0f / static_cast<float>(b);
+  const float texel = 1.0f / static_cast<float>(targetSize_);
   for (int k = 0; k <= glowPasses_; ++k) {
     CopyTarget(glowResult_.get(), glowSource_.get());
     const float s = PassShift(k) * texel;
@@ -587,8 +591,10 @@ void TSpriteEXManager::FindReaders() {
   captureARead_ = captureBRead_ = glowRead_ = softRead_ = false;
   bool softFilled = false;
   auto is = [](const TDGTexture* t, const std::unique_ptr<TDGTexture>& target) { return t && t == target.get(); };
-  for (const TSpriteEX* s : list_) {
-    softFilled = softFilled || s->Depth > SpriteLayer::BackBuffer;
+  for (size_t i = 0; i < list_.size(); ++i) {
+    const TSpriteEX* s = list_[i];
+    // The layer markers lie off the screen: they draw nothing into a layer.
+    softFilled = softFilled || (s->Depth > SpriteLayer::BackBuffer && OnSoftLayer(i));
     for (const TDGTexture* t : {static_cast<const TDGTexture*>(s->GetTexture()), static_cast<const TDGTexture*>(s->DistortionTexture)}) {
       if (!t) continue;
       captureARead_ = captureARead_ || is(t, captureA_);
@@ -602,6 +608,21 @@ void TSpriteEXManager::FindReaders() {
   // Layers nothing is drawn into stay clear, and a clear layer shown over the screen changes
   // nothing: then neither is made, nor are the sprites that show them drawn.
   softRead_ = softRead_ && softFilled;
+}
+
+bool TSpriteEXManager::OnSoftLayer(size_t I) const {
+  if (I * 6 + 6 > built_.size()) return true;
+  const float w = softAlpha_ ? static_cast<float>(softAlpha_->Width()) : kLogicalW;
+  const float h = softAlpha_ ? static_cast<float>(softAlpha_->Height()) : kLogicalH;
+  const TSpriteVertex* v = &built_[I * 6];
+  float x0 = v[0].X, x1 = v[0].X, y0 = v[0].Y, y1 = v[0].Y;
+  for (int k = 1; k < 6; ++k) {
+    x0 = std::min(x0, v[k].X);
+    x1 = std::max(x1, v[k].X);
+    y0 = std::min(y0, v[k].Y);
+    y1 = std::max(y1, v[k].Y);
+  }
+  return x1 > 0.0f && y1 > 0.0f && x0 < w && y0 < h;
 }
 
 bool TSpriteEXManager::ShowsSoftLayer(const TSpriteEX& S) const {

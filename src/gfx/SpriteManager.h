@@ -133,6 +133,8 @@ class TSpriteEXManager {
   void CloseBackdrop();
   void BuildGlow();
   bool ShowsSoftLayer(const TSpriteEX& S) const;
+  // Sprite I of the list covers part of a soft layer (by its built vertices).
+  bool OnSoftLayer(size_t I) const;
   void BuildBlur();
   void EnsureVertexCapacity(size_t Sprites);
   void WriteSprite(const TSpriteEX& S, TSpriteVertex* Out, float ScaleX, float ScaleY) const;

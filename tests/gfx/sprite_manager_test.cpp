@@ -127,6 +127,34 @@ TEST_F(SpritePass, DepthRoutesSpritesToTheSoftLayersAndTheScreen) {
   EXPECT_EQ(Count("StretchRect"), 2);
 }
 
+TEST_F(SpritePass, ASoftLayerNothingIsDrawnIntoIsNeitherMadeNorShown) {
+  Sprite(20000, 1);
+  TSpriteEX& alpha = Sprite(19001, 1);
+  alpha.AddTexture(mgr->SoftAlphaLayer(), 1, 1, 8, 8);
+  TSpriteEX& add = Sprite(12000, 3);
+  add.AddTexture(mgr->SoftAdditiveLayer(), 1, 1, 8, 8);
+  auto softTargets = [&] {
+    int n = 0;
+    for (const RecordedCall& c : rec->Calls())
+      if (c.op == "SetRenderTarget" && !c.args.empty() &&
+          (c.args.back() == Id(mgr->SoftAlphaLayer()) || c.args.back() == Id(mgr->SoftAdditiveLayer())))
+        ++n;
+    return n;
+  };
+  // Only the layer markers, off the screen, lie deeper than the screen layers.
+  Frame();
+  EXPECT_EQ(softTargets(), 0);
+  EXPECT_EQ(TargetOf(Position(alpha)), 0xFFFFFFFFu);
+  EXPECT_EQ(TargetOf(Position(add)), 0xFFFFFFFFu);
+  EXPECT_NE(TargetOf(Position(*sprites[0])), 0xFFFFFFFFu);
+  // A sprite on the screen in the soft layer: both layers are made and shown.
+  Sprite(60000, 1);
+  Frame();
+  EXPECT_EQ(softTargets(), 2);
+  EXPECT_EQ(TargetOf(Position(alpha)), 0u);
+  EXPECT_EQ(TargetOf(Position(add)), 0u);
+}
+
 TEST_F(SpritePass, EveryLayerActionRunsOncePerPassAfterItsMarker) {
   for (int i = 0; i < 40; ++i) Sprite(static_cast<uint16_t>(60000 - i * 1500), 1 + i % 3);
   Readers();
