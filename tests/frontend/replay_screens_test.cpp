@@ -82,12 +82,13 @@ TEST(ReplayQuestion, SequenceGameIsSavedWithItsDifficultyAndLostResult) {
   r.W().Frozen = true;
   int32_t* start = r.W().Replay.StageValues;  // what the stage started with
   start[10] = 5000, start[15] = 7000, start[20] = 8;
-  auto* q = r.Add<TReplayAsk2>("TReplayAsk2");
+  const ObjectHandle q = r.Add<TReplayAsk2>("TReplayAsk2")->Handle();
   r.Update();
   r.Tap(Key::Z);
-  ASSERT_FALSE(q->SavedFile.empty());
+  // Saved under the first free name, and the question is gone.
+  EXPECT_EQ(r.W().Resolve(q), nullptr);
   TReplay check;
-  ASSERT_TRUE(check.LoadFile(q->SavedFile, r.Dir.string()));
+  ASSERT_TRUE(check.LoadFile("VLRep00.vlr", r.Dir.string()));
   EXPECT_EQ(check.FileVersion, kReplaySequenceVersion);
   EXPECT_EQ(check.RecDifficulty, 2);
   EXPECT_EQ(r.W().ResultBlock.ScoreBeforeBonus, 5000);
