@@ -3,6 +3,8 @@
 // on the canopy glass, each drawn into the off-screen 3D picture, and one full-screen sprite
 // that bends the screen behind through them. Only with the extra screen effects.
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "effects/LooksRandom.h"
 #include "objects/Object.h"
@@ -10,17 +12,25 @@
 class TOBJList;
 
 // The full-screen lens over nearly everything; the drops in the 3D picture give it its shape.
-// Made and removed by the sun.
+// Made and removed by the sun. Away from the drops the picture is clear and the lens changes
+// nothing, so it is drawn only in the cells of a 40-pixel grid that a drop reaches.
 class TRainFilter final : public TOBJ {
  public:
   static constexpr uint16_t kDepth = 249;
+  static constexpr int32_t kCell = 40, kColumns = 640 / kCell, kRows = 480 / kCell;
   explicit TRainFilter(TOBJList& World);
   void Move() override;
+  // The cells a drop reaches (the whole lens while the 3D picture holds anything else).
+  int32_t Draw() override;
   void RestoreDeviceObjects() override;
 
  private:
   void BuildSprite();
+  bool MarkDropCells();
   TOBJList& W;
+  // The lens cut into the grid's cells, each showing its part of the picture the same way.
+  std::vector<std::unique_ptr<TSpriteEX>> cells_;
+  std::vector<uint8_t> reached_;
 };
 
 // A short streak of drops: for 6 to 8 updates it leaves a drop where it is, large ones first,

@@ -174,6 +174,31 @@ TEST(RainLens, AStreakLeavesADropPerUpdateAndEverythingDriesUp) {
   EXPECT_EQ(f.W().RandomSeed, seed) << "the rain lens drew on the game's random generator";
 }
 
+TEST(RainLens, DrawnOnlyInTheCellsTheDropsReach) {
+  FilterWorld f;
+  auto* lens = f.Make<TRainFilter>();
+  f.Step();
+  EXPECT_EQ(lens->Draw(), 0);  // no drops: the picture is clear and the lens changes nothing
+  struct Case {
+    int32_t X, Y, Size;
+    int Cells;
+  };
+  // 40-pixel cells; a drop reaches half its size and 3 pixels for filtering around its centre.
+  for (const Case c : {Case{100, 100, 20, 1}, Case{120, 60, 20, 2}, Case{40, 40, 30, 4}, Case{-100, 600, 40, 0},
+                       Case{639, 479, 16, 1}}) {
+    SCOPED_TRACE(c.X);
+    FilterWorld g;
+    auto* l = g.Make<TRainFilter>();
+    auto* drop = g.Make<TWaterDrop>(c.X, c.Y, c.Size, 1u);
+    drop->DrawX = static_cast<float>(c.X);
+    drop->DrawY = static_cast<float>(c.Y);
+    EXPECT_EQ(l->Draw(), c.Cells);
+  }
+  // Anything else in the 3D picture may lie anywhere: the whole lens is drawn.
+  auto frame = f.Scene().CreateFrame(true);
+  EXPECT_EQ(lens->Draw(), 1);
+}
+
 // Records what the bloom tells the sprite manager, and gives it a quake offset.
 class GlowRecorder : public ISpriteManager {
  public:
