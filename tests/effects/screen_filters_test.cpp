@@ -32,13 +32,9 @@ struct FilterWorld {
     W().ScrollSpeed = 5;
   }
   TOBJList& W() { return *World; }
-  // Creates T(world, args...), for the classes made on the whole world, and adds it.
   template <class T, class... Args>
   T* Make(Args... args) {
-    auto obj = std::make_unique<T>(W(), args...);
-    T* raw = obj.get();
-    W().Add(std::move(obj));
-    return raw;
+    return SpawnIn<T>(W(), args...);
   }
   TSceneManager& Scene() { return *SceneManagerOf(W()); }
   void Step() {
