@@ -34,7 +34,8 @@ void AddRecordRow(TCursorList& List, const TRankRecord& R, const std::string& Ra
   else
     item->AddText(FormatScore9(R.Score), 256 - kRowX, 0, 255, g, b, 0);
   item->AddTextRight(FormatDate(R.Year, R.Month, R.Day), 592 - kRowX + 16, 0, 255, g, b, 0);
-  if (MarkNew) item->AddText("new!", 4 - kRowX, -4, 255, 64, 64, 1);
+  // Flush with the screen edge and set tight, clear of the rank beside it.
+  if (MarkNew) item->AddText("new!", 0 - kRowX, -6, 255, 64, 64, 1);
 }
 
 }  // namespace netrows
