@@ -16,12 +16,22 @@ namespace {
 
 constexpr uint8_t kAlphaBlend = 1, kBloomBlend = 2, kAdditive = 3;
 
-// Shows Layer on S, inset by a texel on the far edges (Inset 1) or whole (Inset 0); a 2 x 2
-// rectangle of nothing without a device.
-void ShowLayer(TSpriteEX& S, TDGTexture* Layer, int32_t Inset) {
+// Makes Owner's joint Index a 640 x 480 sprite at Depth with Blend showing Layer, inset by a
+// texel on the far edges (Inset 1) or whole (Inset 0); a 2 x 2 rectangle of nothing without a
+// device. Returns the sprite.
+TSpriteEX& AddLayerJoint(TOBJ& Owner, int32_t Index, int32_t Width, int32_t Height, uint16_t Depth, uint8_t Blend,
+                         TDGTexture* Layer, int32_t Inset) {
+  Owner.AddJoint(Index, 0, 0, Width, Height, Depth, Blend);
+  TSpriteEX& s = Owner.Joints[static_cast<size_t>(Index)]->Sprite();
   const int32_t w = Layer ? static_cast<int32_t>(Layer->Width()) : 2;
   const int32_t h = Layer ? static_cast<int32_t>(Layer->Height()) : 2;
-  S.AddTexture(Layer, 1, 1, w - Inset, h - Inset);
+  s.AddTexture(Layer, 1, 1, w - Inset, h - Inset);
+  return s;
+}
+
+void ClearJoints(TOBJ& Owner) {
+  for (auto& j : Owner.Joints) j.reset();
+  Owner.JointCount = 0;
 }
 
 uint8_t Channel(float Value) { return static_cast<uint8_t>(std::clamp(RoundNearest(Value), 0, 255)); }
@@ -47,11 +57,9 @@ TBloomingBasic::TBloomingBasic(TOBJList& World, int32_t X, int32_t Y, int32_t Wi
 }
 
 void TBloomingBasic::BuildSprite() {
-  Joints[0].reset();
-  JointCount = 0;
-  AddJoint(0, x_, y_, width_, height_, depth_, kBloomBlend);
-  TSpriteEX& s = Joints[0]->Sprite();
-  ShowLayer(s, W.Services.Sprites->GlowResult(), 0);
+  ClearJoints(*this);
+  TSpriteEX& s = AddLayerJoint(*this, 0, width_, height_, depth_, kBloomBlend, W.Services.Sprites->GlowResult(), 0);
+  s.MoveTo(static_cast<float>(x_), static_cast<float>(y_));
   s.SetColor(0x00FFFFFFu);
   s.Visible = false;
 }
@@ -99,14 +107,9 @@ TAlphaEffectFilter::TAlphaEffectFilter(TOBJList& World) : TOBJ(World), W(World) 
 }
 
 void TAlphaEffectFilter::BuildSprites() {
-  for (size_t i = 0; i < 2; ++i) {
-    Joints[i].reset();
-    JointCount = 0;
-  }
-  for (int32_t i = 0; i < 2; ++i) {
-    AddJoint(i, 0, 0, 640, 480, kDepths[i], kAlphaBlend);
-    ShowLayer(Joints[static_cast<size_t>(i)]->Sprite(), W.Services.Sprites->SoftAlphaLayer(), 1);
-  }
+  ClearJoints(*this);
+  for (int32_t i = 0; i < 2; ++i)
+    AddLayerJoint(*this, i, 640, 480, kDepths[i], kAlphaBlend, W.Services.Sprites->SoftAlphaLayer(), 1);
 }
 
 void TAlphaEffectFilter::RestoreDeviceObjects() { BuildSprites(); }
@@ -118,10 +121,8 @@ TAddEffectFilter::TAddEffectFilter(TOBJList& World) : TOBJ(World), W(World) {
 }
 
 void TAddEffectFilter::BuildSprite() {
-  Joints[0].reset();
-  JointCount = 0;
-  AddJoint(0, 0, 0, 640, 480, kDepth, kAdditive);
-  ShowLayer(Joints[0]->Sprite(), W.Services.Sprites->SoftAdditiveLayer(), 1);
+  ClearJoints(*this);
+  AddLayerJoint(*this, 0, 640, 480, kDepth, kAdditive, W.Services.Sprites->SoftAdditiveLayer(), 1);
 }
 
 void TAddEffectFilter::RestoreDeviceObjects() { BuildSprite(); }
