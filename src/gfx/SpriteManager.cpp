@@ -46,6 +46,18 @@ bool LayerApplies(int Layer, bool Effects, bool Glow, bool Blur, const bool Read
   }
 }
 
+// Whether a built quad's bounding box reaches into a W x H target.
+bool ReachesTarget(const TSpriteVertex* V, float W, float H) {
+  float x0 = V[0].X, x1 = V[0].X, y0 = V[0].Y, y1 = V[0].Y;
+  for (int k = 1; k < 6; ++k) {
+    x0 = std::min(x0, V[k].X);
+    x1 = std::max(x1, V[k].X);
+    y0 = std::min(y0, V[k].Y);
+    y1 = std::max(y1, V[k].Y);
+  }
+  return x1 > 0.0f && y1 > 0.0f && x0 < W && y0 < H;
+}
+
 }  // namespace
 
 TSpriteEXManager::TSpriteEXManager(TDGCarad& Device, bool EffectsEnabled, bool GlowEnabled)
@@ -261,6 +273,8 @@ void TSpriteEXManager::BuildVertices() {
   float sx = softW / kLogicalW, sy = softH / kLogicalH;
   bool onBackBuffer = false;
   backdropUsed_ = false;
+  backdropCovered_ = false;
+  bool backdropReached = false;
   for (size_t i = 0; i < n; ++i) {
     const TSpriteEX& s = *list_[i];
     if (!onBackBuffer && s.Depth <= SpriteLayer::BackBuffer) {
@@ -277,6 +291,10 @@ void TSpriteEXManager::BuildVertices() {
         out[k].Y = out[k].Y * 0.5f - 0.25f;
       }
       backdropUsed_ = backdropUsed_ || s.BlendMode != 0;
+      if (!backdropReached && ReachesTarget(out, static_cast<float>(backdrop_->Width()), static_cast<float>(backdrop_->Height()))) {
+        backdropReached = true;
+        backdropCovered_ = CoversBackdrop(s, out);
+      }
     }
   }
   void* p = vb_->Lock(0, static_cast<uint32_t>(n * 6), D3DLOCK_DISCARD);
@@ -526,9 +544,26 @@ bool TSpriteEXManager::InBackdrop(const TSpriteEX& S) const {
   return backdropAllowed_ && backdrop_ && backdrop_->Texture() && S.Depth <= SpriteLayer::BackBuffer && S.Depth >= SpriteLayer::BackdropFront;
 }
 
-// The backdrop starts from the screen as it stands (the 3D scene may lie under it).
+bool TSpriteEXManager::CoversBackdrop(const TSpriteEX& S, const TSpriteVertex* V) const {
+  if (S.BlendMode != 1 && S.BlendMode != 2) return false;  // the source's alpha replaces the target
+  const TDGTexture* t = S.GetTexture();
+  if (t && (!t->Texture() || !t->Texture()->Opaque())) return false;
+  for (int k = 0; k < 6; ++k)
+    if (V[k].Diffuse >> 24 != 0xFF || V[k].Rhw != 1.0f || V[k].Z < 0.0f || V[k].Z > 1.0f) return false;
+  // Top-left, top-right, bottom-left; top-right, bottom-left, bottom-right.
+  const float xa = V[0].X, xb = V[1].X, ya = V[0].Y, yb = V[2].Y;
+  if (V[2].X != xa || V[4].X != xa || V[3].X != xb || V[5].X != xb) return false;
+  if (V[1].Y != ya || V[3].Y != ya || V[4].Y != yb || V[5].Y != yb) return false;
+  // Every pixel centre strictly inside the quad, whatever the edge rules.
+  const float w = static_cast<float>(backdrop_->Width()), h = static_cast<float>(backdrop_->Height());
+  return std::min(xa, xb) < 0.0f && std::max(xa, xb) > w - 1.0f && std::min(ya, yb) < 0.0f &&
+         std::max(ya, yb) > h - 1.0f;
+}
+
+// The backdrop starts from the screen as it stands (the 3D scene may lie under it), unless
+// its first picture covers it whole.
 void TSpriteEXManager::OpenBackdrop() {
-  CopyBackBufferTo(backdrop_.get());
+  if (!backdropCovered_) CopyBackBufferTo(backdrop_.get());
   SetTarget(backdrop_.get(), false, 0);
   backdropOpen_ = true;
 }
@@ -614,15 +649,7 @@ bool TSpriteEXManager::OnSoftLayer(size_t I) const {
   if (I * 6 + 6 > built_.size()) return true;
   const float w = softAlpha_ ? static_cast<float>(softAlpha_->Width()) : kLogicalW;
   const float h = softAlpha_ ? static_cast<float>(softAlpha_->Height()) : kLogicalH;
-  const TSpriteVertex* v = &built_[I * 6];
-  float x0 = v[0].X, x1 = v[0].X, y0 = v[0].Y, y1 = v[0].Y;
-  for (int k = 1; k < 6; ++k) {
-    x0 = std::min(x0, v[k].X);
-    x1 = std::max(x1, v[k].X);
-    y0 = std::min(y0, v[k].Y);
-    y1 = std::max(y1, v[k].Y);
-  }
-  return x1 > 0.0f && y1 > 0.0f && x0 < w && y0 < h;
+  return ReachesTarget(&built_[I * 6], w, h);
 }
 
 bool TSpriteEXManager::ShowsSoftLayer(const TSpriteEX& S) const {

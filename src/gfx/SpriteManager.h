@@ -129,6 +129,10 @@ class TSpriteEXManager {
   void CopyTarget(TDGTexture* From, TDGTexture* To);
   void DrawFullTarget(TDGTexture* Source, uint32_t W, uint32_t H, uint32_t Colour, float ShiftU, float ShiftV);
   bool InBackdrop(const TSpriteEX& S) const;
+  // Whether the sprite, as built, replaces every pixel of the backdrop target: an axis-aligned
+  // quad over the whole target, fully opaque in texture and colour, drawn so that the opaque
+  // source replaces what lies under it.
+  bool CoversBackdrop(const TSpriteEX& S, const TSpriteVertex* V) const;
   void OpenBackdrop();
   void CloseBackdrop();
   void BuildGlow();
@@ -201,6 +205,9 @@ class TSpriteEXManager {
   // This frame draws backdrop sprites (BuildVertices placed them for the half-size target),
   // and the pass is drawing into that target now.
   bool backdropUsed_ = false, backdropOpen_ = false, backdropAllowed_ = true;
+  // The first backdrop sprite that reaches the target covers it: the screen need not be
+  // copied into the backdrop first.
+  bool backdropCovered_ = false;
 
   // The last pass, for PassUnchanged.
   std::vector<TSpriteVertex> lastBuilt_;

@@ -186,6 +186,52 @@ TEST_F(SpritePass, TheBackdropStaysFullSizeOverA3DScene) {
     if (c.op == "SetRenderTarget" && !c.args.empty()) EXPECT_NE(c.args.back(), Id(mgr->BackdropTarget()));
 }
 
+TEST_F(SpritePass, AnOpaqueSkyOverTheWholeBackdropSparesItsCopyDown) {
+  TDGTexture opaque(*carad, TDGTexture::AlphaFormats(), 0, D3DPOOL_MANAGED, 1, "sky");
+  ASSERT_TRUE(opaque.SetSize(64, 64));
+  opaque.FillRect(nullptr, 0xFF4080C0u, false);
+  TDGTexture holed(*carad, TDGTexture::AlphaFormats(), 0, D3DPOOL_MANAGED, 1, "holed sky");
+  ASSERT_TRUE(holed.SetSize(64, 64));
+  holed.FillRect(nullptr, 0xFF4080C0u, false);
+  const plat::gfx::RECT hole{30, 30, 31, 31};
+  holed.FillRect(&hole, 0x804080C0u, false);
+  struct Case {
+    const char* what;
+    TDGTexture* texture;
+    uint8_t blend;
+    uint32_t colour;
+    int16_t width;
+    int copies;  // 1: only the copy back up; 2: the screen is copied down first
+  } cases[] = {
+      {"untextured, opaque, whole screen", nullptr, 1, 0xFFFFFFFFu, 640, 1},
+      {"opaque texture", &opaque, 1, 0xFF808080u, 640, 1},
+      {"opaque texture, premultiplied blending", &opaque, 2, 0xFFFFFFFFu, 640, 1},
+      {"a texel not quite opaque", &holed, 1, 0xFFFFFFFFu, 640, 2},
+      {"colour not quite opaque", &opaque, 1, 0xFEFFFFFFu, 640, 2},
+      {"added, not laid over", &opaque, 3, 0xFFFFFFFFu, 640, 2},
+      {"two pixels short of the right edge", &opaque, 1, 0xFFFFFFFFu, 636, 2},
+  };
+  for (const Case& c : cases) {
+    sprites.clear();
+    TSpriteEXDesc d;
+    d.Device = carad.get();
+    d.Width = c.width;
+    d.Height = 480;
+    d.BlendMode = c.blend;
+    d.Depth = 25500;
+    sprites.push_back(std::make_unique<TSpriteEX>(d));
+    TSpriteEX& sky = *sprites.back();
+    sky.Depth = 25500;
+    sky.BlendMode = c.blend;
+    if (c.texture) sky.AddTexture(c.texture, 0, 0, 64, 64);
+    sky.SetColor(c.colour);
+    Sprite(25200, 1);  // a cloud over it
+    Frame();
+    EXPECT_EQ(Count("StretchRect"), c.copies) << c.what;
+    EXPECT_EQ(TargetOf(Position(sky)), Id(mgr->BackdropTarget())) << c.what;
+  }
+}
+
 TEST_F(SpritePass, OptionsTurnTheirLayerActionsOff) {
   Make(640, 480, false, false);
   Sprite(20000);

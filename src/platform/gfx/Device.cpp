@@ -163,6 +163,7 @@ HRESULT Texture::UnlockRect(uint32_t level) {
   locked_ = false;
   if (lockedReadOnly_) return D3D_OK;
   ++textureWrites;
+  opaque_ = -1;
   if (!dirty) {
     dirtyRect = lockedRect_;
   } else {
@@ -173,6 +174,24 @@ HRESULT Texture::UnlockRect(uint32_t level) {
   }
   dirty = true;
   return D3D_OK;
+}
+
+bool Texture::Opaque() const {
+  switch (format_) {
+    case D3DFMT_X8R8G8B8:
+    case D3DFMT_R8G8B8:
+    case D3DFMT_R5G6B5:
+    case D3DFMT_X1R5G5B5: return true;
+    case D3DFMT_A8R8G8B8: break;
+    default: return false;
+  }
+  if (IsRenderTarget()) return false;
+  if (opaque_ < 0) {
+    bool all = true;
+    for (size_t i = 3; i < pixels_.size() && all; i += 4) all = pixels_[i] == 0xFF;
+    opaque_ = all ? 1 : 0;
+  }
+  return opaque_ == 1;
 }
 
 SurfacePtr Texture::GetSurfaceLevel(uint32_t level) {

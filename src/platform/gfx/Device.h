@@ -96,6 +96,9 @@ class Texture : public Resource, public std::enable_shared_from_this<Texture> {
   // The CPU copy of level 0, rows top first, Pitch() bytes per row.
   const std::vector<uint8_t>& Pixels() const { return pixels_; }
   uint32_t Pitch() const { return pitch_; }
+  // Whether every texel samples fully opaque: always for formats without alpha, never for a
+  // render target with alpha (its texels live on the device), else read off the CPU copy.
+  bool Opaque() const;
   // Backends: set when the device copy must be refreshed from the CPU copy.
   bool dirty = true;
   RECT dirtyRect{};
@@ -110,6 +113,7 @@ class Texture : public Resource, public std::enable_shared_from_this<Texture> {
   bool locked_ = false;
   RECT lockedRect_{};
   bool lockedReadOnly_ = false;
+  mutable int8_t opaque_ = -1;  // -1: not yet read off the pixels since the last write
 };
 using TexturePtr = std::shared_ptr<Texture>;
 
