@@ -273,8 +273,10 @@ void TSpriteEXManager::BuildVertices() {
   float sx = softW / kLogicalW, sy = softH / kLogicalH;
   bool onBackBuffer = false;
   backdropUsed_ = false;
-  backdropCovered_ = false;
+  backdropCovered_ = screenCovered_ = false;
+  builtWithBackdrop_ = backdropAllowed_;
   bool backdropReached = false;
+  const float screenW = static_cast<float>(device_.Width()), screenH = static_cast<float>(device_.Height());
   for (size_t i = 0; i < n; ++i) {
     const TSpriteEX& s = *list_[i];
     if (!onBackBuffer && s.Depth <= SpriteLayer::BackBuffer) {
@@ -284,6 +286,9 @@ void TSpriteEXManager::BuildVertices() {
     }
     TSpriteVertex* out = &built_[i * 6];
     WriteSprite(s, out, sx, sy);
+    // Deeper than the deepest screen copy, so no copy holds what lies under it.
+    if (onBackBuffer && !screenCovered_ && s.Depth > SpriteLayer::CaptureB)
+      screenCovered_ = CoversTarget(s, out, screenW, screenH);
     if (InBackdrop(s)) {
       // Half size, with pixel centres where the scaling-up copy will look for them.
       for (int k = 0; k < 6; ++k) {
@@ -293,7 +298,8 @@ void TSpriteEXManager::BuildVertices() {
       backdropUsed_ = backdropUsed_ || s.BlendMode != 0;
       if (!backdropReached && ReachesTarget(out, static_cast<float>(backdrop_->Width()), static_cast<float>(backdrop_->Height()))) {
         backdropReached = true;
-        backdropCovered_ = CoversBackdrop(s, out);
+        backdropCovered_ = CoversTarget(s, out, static_cast<float>(backdrop_->Width()),
+                                        static_cast<float>(backdrop_->Height()));
       }
     }
   }
@@ -544,7 +550,7 @@ bool TSpriteEXManager::InBackdrop(const TSpriteEX& S) const {
   return backdropAllowed_ && backdrop_ && backdrop_->Texture() && S.Depth <= SpriteLayer::BackBuffer && S.Depth >= SpriteLayer::BackdropFront;
 }
 
-bool TSpriteEXManager::CoversBackdrop(const TSpriteEX& S, const TSpriteVertex* V) const {
+bool TSpriteEXManager::CoversTarget(const TSpriteEX& S, const TSpriteVertex* V, float W, float H) const {
   if (S.BlendMode != 1 && S.BlendMode != 2) return false;  // the source's alpha replaces the target
   const TDGTexture* t = S.GetTexture();
   if (t && (!t->Texture() || !t->Texture()->Opaque())) return false;
@@ -555,9 +561,8 @@ bool TSpriteEXManager::CoversBackdrop(const TSpriteEX& S, const TSpriteVertex* V
   if (V[2].X != xa || V[4].X != xa || V[3].X != xb || V[5].X != xb) return false;
   if (V[1].Y != ya || V[3].Y != ya || V[4].Y != yb || V[5].Y != yb) return false;
   // Every pixel centre strictly inside the quad, whatever the edge rules.
-  const float w = static_cast<float>(backdrop_->Width()), h = static_cast<float>(backdrop_->Height());
-  return std::min(xa, xb) < 0.0f && std::max(xa, xb) > w - 1.0f && std::min(ya, yb) < 0.0f &&
-         std::max(ya, yb) > h - 1.0f;
+  return std::min(xa, xb) < 0.0f && std::max(xa, xb) > W - 1.0f && std::min(ya, yb) < 0.0f &&
+         std::max(ya, yb) > H - 1.0f;
 }
 
 // The backdrop starts from the screen as it stands (the 3D scene may lie under it), unless
@@ -697,6 +702,7 @@ void TSpriteEXManager::Draw() {
   drawsAtPassStart_ = DeviceDraws();
   const bool checked = checked_;
   checked_ = false;
+  if (builtWithBackdrop_ != backdropAllowed_) BuildVertices();
   FindReaders();
   BeginPass();
   const size_t n = list_.size();

@@ -90,7 +90,11 @@ class TSpriteEXManager {
   // The half-size target the far backdrop is drawn into.
   TDGTexture* BackdropTarget() const { return backdrop_.get(); }
   // Off while a 3D scene lies under the sprites: scaling it down and up would soften it.
+  // Changed after BuildVertices, it has the pass build them again.
   void SetBackdropAllowed(bool on) { backdropAllowed_ = on; }
+  // After BuildVertices: an opaque sprite drawn onto the screen before any copy of it is taken
+  // covers the whole screen, so nothing drawn before the sprite pass can show.
+  bool ScreenCovered() const { return screenCovered_; }
 
   const std::vector<TSpriteEX*>& List() const { return list_; }
   uint32_t TargetSize() const { return targetSize_; }
@@ -129,10 +133,10 @@ class TSpriteEXManager {
   void CopyTarget(TDGTexture* From, TDGTexture* To);
   void DrawFullTarget(TDGTexture* Source, uint32_t W, uint32_t H, uint32_t Colour, float ShiftU, float ShiftV);
   bool InBackdrop(const TSpriteEX& S) const;
-  // Whether the sprite, as built, replaces every pixel of the backdrop target: an axis-aligned
-  // quad over the whole target, fully opaque in texture and colour, drawn so that the opaque
+  // Whether the sprite, as built, replaces every pixel of a W x H target: an axis-aligned quad
+  // over the whole target, fully opaque in texture and colour, drawn so that the opaque
   // source replaces what lies under it.
-  bool CoversBackdrop(const TSpriteEX& S, const TSpriteVertex* V) const;
+  bool CoversTarget(const TSpriteEX& S, const TSpriteVertex* V, float W, float H) const;
   void OpenBackdrop();
   void CloseBackdrop();
   void BuildGlow();
@@ -208,6 +212,11 @@ class TSpriteEXManager {
   // The first backdrop sprite that reaches the target covers it: the screen need not be
   // copied into the backdrop first.
   bool backdropCovered_ = false;
+  // A sprite on the screen covers all of it before any screen copy is taken: nothing drawn
+  // under the sprites can show this frame.
+  bool screenCovered_ = false;
+  // The backdrop permission the vertices were built with.
+  bool builtWithBackdrop_ = true;
 
   // The last pass, for PassUnchanged.
   std::vector<TSpriteVertex> lastBuilt_;

@@ -30,6 +30,7 @@ void TSpriteManagerService::BeginFrame() {
   manager_->BuildVertices();
 }
 void TSpriteManagerService::EndFrame() { manager_->Draw(); }
+bool TSpriteManagerService::ScreenCovered() const { return manager_->ScreenCovered(); }
 bool TSpriteManagerService::FrameUnchanged() { return manager_->PassUnchanged(); }
 void TSpriteManagerService::SkipFrame() { manager_->SkipPass(); }
 bool TSpriteManagerService::SaveScreenshot(const std::string& path) {

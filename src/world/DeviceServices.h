@@ -22,6 +22,7 @@ class TSpriteManagerService final : public ISpriteManager {
   void SetSmoothing(bool on) override;
   void Submit(TSpriteEX& sprite) override;
   void BeginFrame() override;
+  bool ScreenCovered() const override;
   void EndFrame() override;
   // After BeginFrame: the frame would come out as the last drawn one, which still stands on
   // the back buffer; SkipFrame then takes EndFrame's place.

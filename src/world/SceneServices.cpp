@@ -27,9 +27,9 @@ void TSceneService::SetClipNear(float nearPlane) {
 
 void TSceneService::SetFogParams(uint32_t argb, float start, float end) { manager_->SetFogParams(argb, start, end); }
 
-void TSceneService::BeginFrame() {
+void TSceneService::BeginFrame(bool hidden) {
   manager_->ClearFrame();
-  manager_->DrawMainScene();
+  manager_->DrawMainScene(hidden);
 }
 
 void TSceneService::EndFrame() { manager_->DrawTextureScene(); }

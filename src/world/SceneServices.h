@@ -21,7 +21,7 @@ class TSceneService final : public ISceneManager {
   void SetClipNear(float nearPlane) override;
   void SetFogParams(uint32_t argb, float start, float end) override;
   // Clears and draws the main scene; objects then queue billboards and quads.
-  void BeginFrame() override;
+  void BeginFrame(bool hidden) override;
   // Draws the texture scene.
   void EndFrame() override;
   void RestoreDeviceObjects() override;

@@ -28,6 +28,9 @@ class ISpriteManager {
   virtual void Submit(TSpriteEX& /*sprite*/) {}
   virtual void BeginFrame() {}
   virtual void EndFrame() {}
+  // After BeginFrame: something opaque in this frame's sprites covers the whole screen, so
+  // what is drawn before them cannot show.
+  virtual bool ScreenCovered() const { return false; }
   // The next sprite pass copies and blurs the screen once (at the blur layer).
   virtual void RequestBlur() {}
   // The blurred copy, or null before the first blur (and without a device).
@@ -58,7 +61,8 @@ class ISceneManager {
   virtual void ResetCamera() {}
   virtual void SetClipNear(float /*nearPlane*/) {}
   virtual void SetFogParams(uint32_t /*argb*/, float /*start*/, float /*end*/) {}
-  virtual void BeginFrame() {}
+  // Hidden: the sprites will cover the main scene, which is then walked but not drawn.
+  virtual void BeginFrame(bool /*hidden*/) {}
   virtual void EndFrame() {}
   virtual void ReleaseDeviceObjects() {}
   virtual void RestoreDeviceObjects() {}

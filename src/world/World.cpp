@@ -484,7 +484,7 @@ void TOBJList::Draw() {
     sprites->SkipFrame();
   } else {
     Services.FrameDevice->BeginScene();
-    Services.Scene->BeginFrame();
+    Services.Scene->BeginFrame(Services.Sprites->ScreenCovered());
     if (sprites) {
       const TSceneManager* scene = SceneManagerOf(*this);
       sprites->Manager().SetBackdropAllowed(!scene || !scene->MainSceneDrew());

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "gfx/GraphicsDevice.h"
@@ -17,6 +18,7 @@
 #include "gfx/scene/SXScene.h"
 #include "gfx/scene/SceneManager.h"
 #include "platform/gfx/Device.h"
+#include "platform/gfx/RecordingDevice.h"
 
 namespace {
 
@@ -294,6 +296,29 @@ TEST(FrameHandles, TextureSceneAndMainPictureStayApart) {
   EXPECT_TRUE(offscreen.WasVisible());
   EXPECT_EQ(s.Scene().LastDrawOrder().size(), 1u);
   EXPECT_EQ(s.Scene().LastDrawOrder()[0], offscreen.Frame());
+}
+
+TEST(FrameHandles, AHiddenMainSceneIsWalkedAndCountedButNotDrawn) {
+  TDGCarad carad(plat::gfx::CreateRecordingDevice());
+  ASSERT_TRUE(carad.Loaded(640, 480));
+  TSceneManager s(&carad, 640, 480);
+  auto mesh = TriangleMesh();
+  TFrameManager main(s, false, true, true, 0, nullptr, mesh);
+  main.SetPosition(0, 0, 5);
+  int sent = 0;  // meshes sent to the device
+  main.Frame()->DrawFunction = [&](TSXFrame&) { ++sent; };
+  auto draws = [&] { return std::exchange(sent, 0); };
+  s.DrawMainScene(true);
+  EXPECT_EQ(draws(), 0);
+  EXPECT_TRUE(s.MainSceneDrew()) << "it would have drawn: the backdrop choice stays as when drawn";
+  EXPECT_TRUE(main.WasVisible());
+  s.DrawMainScene(false);
+  EXPECT_GT(draws(), 0);
+  EXPECT_TRUE(s.MainSceneDrew());
+  // Out of sight, hidden or not, it draws nothing.
+  main.SetPosition(0, 0, -50);
+  s.DrawMainScene(true);
+  EXPECT_FALSE(s.MainSceneDrew());
 }
 
 TEST(FrameHandles, ColourIsSharedByEveryUserOfTheMesh) {

@@ -232,6 +232,42 @@ TEST_F(SpritePass, AnOpaqueSkyOverTheWholeBackdropSparesItsCopyDown) {
   }
 }
 
+TEST_F(SpritePass, AnOpaqueScreenCoverHidesWhatLiesUnderOnlyBeforeAnyScreenCopy) {
+  struct Case {
+    uint16_t depth;
+    bool covered;
+  } cases[] = {{60000, false}, {25601, true}, {25500, true}, {20000, true}, {17101, true}, {17100, false}, {500, false}};
+  for (const Case& c : cases) {
+    sprites.clear();
+    TSpriteEXDesc d;
+    d.Device = carad.get();
+    d.X = d.Y = -8;  // past every edge: no pixel centre on the border
+    d.Width = 656;
+    d.Height = 496;
+    d.BlendMode = 1;
+    d.Depth = c.depth;
+    sprites.push_back(std::make_unique<TSpriteEX>(d));
+    sprites.back()->Depth = c.depth;
+    Frame();
+    EXPECT_EQ(mgr->ScreenCovered(), c.covered) << "depth " << c.depth;
+  }
+}
+
+TEST_F(SpritePass, ABackdropPermissionChangedAfterBuildingIsDrawnAsSet) {
+  TSpriteEX& sky = Sprite(25500, 1, 100, 100);
+  mgr->Clear();
+  for (auto& s : sprites) mgr->Add(*s);
+  mgr->AddLayerMarkers();
+  mgr->Sort();
+  mgr->BuildVertices();
+  mgr->SetBackdropAllowed(false);  // as when a 3D scene turns out to lie under the sprites
+  rec->ClearLog();
+  mgr->Draw();
+  EXPECT_EQ(TargetOf(Position(sky)), 0u);
+  // Full size again, where the sprite stands: its vertices were built anew.
+  EXPECT_FLOAT_EQ(mgr->BuiltVertices()[Position(sky) * 6].X, 100.0f);
+}
+
 TEST_F(SpritePass, OptionsTurnTheirLayerActionsOff) {
   Make(640, 480, false, false);
   Sprite(20000);

@@ -72,7 +72,7 @@ void TSXScene::SetProjection(bool horizontal, float farPlane, float nearPlane, f
   projection_ = sx::Perspective(horizontal, fov, aspect, nearPlane, farPlane);
   tanX_ = projection_.m[0][0] != 0.0f ? 1.0f / projection_.m[0][0] : 1.0f;
   tanY_ = projection_.m[1][1] != 0.0f ? 1.0f / projection_.m[1][1] : 1.0f;
-  if (Device* d = device_ ? device_->D3DDevice() : nullptr) d->SetTransform(D3DTS_PROJECTION, projection_);
+  if (Device* d = Target()) d->SetTransform(D3DTS_PROJECTION, projection_);
 }
 
 void TSXScene::SetViewport(int32_t x, int32_t y, int32_t height, int32_t width) {
@@ -88,18 +88,20 @@ void TSXScene::SetViewport(int32_t x, int32_t y, int32_t height, int32_t width) 
   screen_.m[1][1] = -h / 2.0f;
   screen_.m[3][0] = static_cast<float>(viewport_.X) + w / 2.0f;
   screen_.m[3][1] = static_cast<float>(viewport_.Y) + h / 2.0f;
-  if (Device* d = device_ ? device_->D3DDevice() : nullptr) d->SetViewport(viewport_);
+  if (Device* d = Target()) d->SetViewport(viewport_);
 }
 
 void TSXScene::ApplyViewportAndProjection() {
-  Device* d = device_ ? device_->D3DDevice() : nullptr;
+  Device* d = Target();
   if (!d) return;
   d->SetViewport(viewport_);
   d->SetTransform(D3DTS_PROJECTION, projection_);
 }
 
+plat::gfx::Device* TSXScene::Target() const { return dry_ || !device_ ? nullptr : device_->D3DDevice(); }
+
 void TSXScene::Clear(uint32_t flags, uint32_t colour, float depth, uint32_t stencil) {
-  if (Device* d = device_ ? device_->D3DDevice() : nullptr) d->Clear(0, nullptr, flags, colour, depth, stencil);
+  if (Device* d = Target()) d->Clear(0, nullptr, flags, colour, depth, stencil);
 }
 
 bool TSXScene::IsSphereVisible(const TSXMatrix& world, const TSXVector& centre, float radius, float farPlane) const {
@@ -170,7 +172,7 @@ void TSXScene::Render(TSXFrame& root, bool clearQueues) {
   const TSXMatrix parentWorld = root.Parent() ? root.Parent()->CurrentWorldMatrix() : sx::Identity();
   Traverse(root, parentWorld);
   lastQueued_ = static_cast<uint32_t>(opaque_.Meshes.size() + transparent_.Meshes.size());
-  Device* d = device_ ? device_->D3DDevice() : nullptr;
+  Device* d = Target();
   if (d) {
     states_.Forget();
     d->SetTransform(D3DTS_VIEW, view_);
@@ -203,7 +205,7 @@ void TSXScene::ResetQueueStates() {
   textureKnown_ = false;
   curLighting_ = curSpecular_ = -1;
   curWrap_ = curFill_ = ~0u;
-  Device* d = device_ ? device_->D3DDevice() : nullptr;
+  Device* d = Target();
   if (!d) return;
   states_.SetRenderState(*d, D3DRS_LIGHTING, 1);
   states_.SetRenderState(*d, D3DRS_SPECULARENABLE, 1);
@@ -227,7 +229,7 @@ void TSXScene::ResetQueueStates() {
 void TSXScene::ApplyRenderMode(int32_t index) {
   if (index == curMode_) return;
   curMode_ = index;
-  Device* d = device_ ? device_->D3DDevice() : nullptr;
+  Device* d = Target();
   if (!d) return;
   const TSXRenderMode m =
       index >= 0 && static_cast<size_t>(index) < modes_.size() ? modes_[index] : TSXRenderMode{};
@@ -324,7 +326,7 @@ void TSXScene::DrawQueue(TSXRenderingQueue& q, bool sorted) {
               [&](uint32_t a, uint32_t b) { return q.Keys[a] != q.Keys[b] ? q.Keys[a] > q.Keys[b] : a < b; });
     drawSequence(q.Order.size(), [&](size_t k) { return static_cast<size_t>(q.Order[k]); });
   }
-  if (Device* d = device_ ? device_->D3DDevice() : nullptr) {
+  if (Device* d = Target()) {
     states_.SetSamplerState(*d, 0, D3DSAMP_ADDRESSU, D3DTADDRESS_WRAP);
     states_.SetSamplerState(*d, 0, D3DSAMP_ADDRESSV, D3DTADDRESS_WRAP);
   }
@@ -333,7 +335,7 @@ void TSXScene::DrawQueue(TSXRenderingQueue& q, bool sorted) {
 void TSXScene::DrawMesh(TSXFrame& f) {
   drawOrder_.push_back(&f);
   ++itemsDrawn_;
-  Device* d = device_ ? device_->D3DDevice() : nullptr;
+  Device* d = Target();
   if (!d) return;
   ApplyRenderMode(f.RenderMode);
   TDGTexture* tex = f.Textures[0];
@@ -367,7 +369,7 @@ void TSXScene::DrawMesh(TSXFrame& f) {
 }
 
 void TSXScene::DrawCorners(const TSXQuadCorner (&c)[4], float x, float y, float z, float rhw, float sxs, float sys) {
-  Device* d = device_ ? device_->D3DDevice() : nullptr;
+  Device* d = Target();
   if (!d) return;
   TQuadVertex v[4];
   for (int i = 0; i < 4; ++i) v[i] = {x + c[i].X * sxs, y + c[i].Y * sys, z, rhw, c[i].Colour, c[i].U, c[i].V};
@@ -377,7 +379,7 @@ void TSXScene::DrawCorners(const TSXQuadCorner (&c)[4], float x, float y, float 
 
 void TSXScene::DrawBillboard(const TSXBillboard& b) {
   ++itemsDrawn_;
-  Device* d = device_ ? device_->D3DDevice() : nullptr;
+  Device* d = Target();
   if (!d) return;
   const TSXVector p = b.Owner ? sx::TransformPoint(b.Position, b.Owner->WorldMatrix) : b.Position;
   float x, y, z, rhw;
@@ -400,7 +402,7 @@ void TSXScene::DrawBillboard(const TSXBillboard& b) {
 
 void TSXScene::DrawScreenQuads(const TSXScreenQuad* const* quads, size_t count) {
   itemsDrawn_ += static_cast<uint32_t>(count);
-  Device* d = device_ ? device_->D3DDevice() : nullptr;
+  Device* d = Target();
   if (!d || count == 0) return;
   const TSXScreenQuad& first = *quads[0];
   ApplyRenderMode(first.RenderMode);

@@ -51,6 +51,9 @@ class TSXScene {
   }
   // Traverses the tree from `root` and draws it; the queues are emptied afterwards when asked.
   void Render(TSXFrame& root, bool clearQueues = true);
+  // While dry, rendering walks, culls, orders and counts as usual but sends nothing to the
+  // device: for a frame whose picture something opaque will cover.
+  void SetDry(bool dry) { dry_ = dry; }
 
   TSXFrame* Camera = nullptr;
   bool SortTransparent = true;
@@ -72,6 +75,8 @@ class TSXScene {
   uint32_t ItemsDrawn() const { return itemsDrawn_; }
 
  private:
+  // The device the scene draws on: none without one, or while dry.
+  plat::gfx::Device* Target() const;
   void Traverse(TSXFrame& node, const TSXMatrix& parentWorld);
   void DrawQueue(TSXRenderingQueue& q, bool sorted);
   void DrawMesh(TSXFrame& f);
@@ -84,6 +89,7 @@ class TSXScene {
   void DrawCorners(const TSXQuadCorner (&c)[4], float x, float y, float z, float rhw, float sx, float sy);
 
   TDGCarad* device_;
+  bool dry_ = false;
   std::string name_;
   int32_t resourceId_ = -1;
   TSXMatrix view_, projection_, screen_;

@@ -236,7 +236,7 @@ void TSceneManager::ClearFrame() {
   scene_->Clear(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, clearColour_, 1.0f, 0);
 }
 
-void TSceneManager::DrawMainScene() {
+void TSceneManager::DrawMainScene(bool hidden) {
   plat::gfx::Device* d = device_ ? device_->D3DDevice() : nullptr;
   if (d) {
     d->SetRenderState(D3DRS_CULLMODE, D3DCULL_CCW);
@@ -250,6 +250,7 @@ void TSceneManager::DrawMainScene() {
     ApplyFog();
   }
   const uint32_t drawnBefore = scene_->ItemsDrawn();
+  scene_->SetDry(hidden);
   textureRoot_.Kind = TSXFrameKind::Hidden;
   fogRoot_.Kind = TSXFrameKind::Hidden;
   scene_->Render(root_);
@@ -258,6 +259,7 @@ void TSceneManager::DrawMainScene() {
   scene_->Render(fogRoot_);
   SetFog(false);
   textureRoot_.Kind = TSXFrameKind::Normal;
+  scene_->SetDry(false);
   mainSceneDrew_ = scene_->ItemsDrawn() != drawnBefore;
   if (d) d->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
 }

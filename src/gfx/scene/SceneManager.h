@@ -92,8 +92,11 @@ class TSceneManager {
   void SetClearColour(uint32_t argb) { clearColour_ = argb; }
   uint32_t ClearColour() const { return clearColour_; }
   void ClearFrame();
-  void DrawMainScene();
-  // Whether the last main scene drew anything (a mesh, billboard or quad) over its clear.
+  // Hidden: something opaque will cover the whole picture, so the scene is walked and counted
+  // as usual but nothing reaches the device.
+  void DrawMainScene(bool hidden = false);
+  // Whether the last main scene drew anything (a mesh, billboard or quad) over its clear, or
+  // would have, had it not been hidden.
   bool MainSceneDrew() const { return mainSceneDrew_; }
   void DrawTextureScene();
   TDGTexture* GetTextureSceneTexture() const { return textureTarget_.get(); }
