@@ -13,12 +13,6 @@ using namespace plat::gfx;
 
 namespace {
 
-uint32_t FloatBits(float f) {
-  uint32_t u;
-  std::memcpy(&u, &f, 4);
-  return u;
-}
-
 TSXRenderMode BlendMode(uint32_t src, uint32_t dst) {
   TSXRenderMode m;
   m.Transparent = true;
