@@ -182,8 +182,11 @@ TEST_F(SpritePass, TheBackdropStaysFullSizeOverA3DScene) {
   Frame();
   // Only the two captures and the glow's copies: no copy down into the backdrop, none back up.
   EXPECT_EQ(Count("StretchRect"), 2 + 1 + 3);
-  for (const RecordedCall& c : rec->Calls())
-    if (c.op == "SetRenderTarget" && !c.args.empty()) EXPECT_NE(c.args.back(), Id(mgr->BackdropTarget()));
+  for (const RecordedCall& c : rec->Calls()) {
+    if (c.op == "SetRenderTarget" && !c.args.empty()) {
+      EXPECT_NE(c.args.back(), Id(mgr->BackdropTarget()));
+    }
+  }
 }
 
 TEST_F(SpritePass, AnOpaqueSkyOverTheWholeBackdropSparesItsCopyDown) {
