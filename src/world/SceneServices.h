@@ -20,7 +20,8 @@ class TSceneService final : public ISceneManager {
   void ResetCamera() override;
   void SetClipNear(float nearPlane) override;
   void SetFogParams(uint32_t argb, float start, float end) override;
-  // Clears and draws the main scene; objects then queue billboards and quads.
+  // Clears and draws the main scene (walked but not drawn when hidden under the sprites);
+  // objects then queue billboards and quads.
   void BeginFrame(bool hidden) override;
   // Draws the texture scene.
   void EndFrame() override;
