@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <tuple>
 
 #include "BmpFixtures.h"
 #include "fixtures/GoldenPng.h"
@@ -550,3 +551,73 @@ TEST_F(GlDeviceTest, DiagnosticSceneScreenshot) {
 }
 
 }  // namespace
+
+TEST_F(GlDeviceTest, AnOpaqueSourceGivesTheSamePixelsBlendedOrNot) {
+  // What lies under: a coloured ramp. On top: an opaque texture of many colours, stretched and
+  // shifted so that filtering mixes its texels.
+  TDGTexture under(*carad, TDGTexture::AlphaFormats(), 0, D3DPOOL_MANAGED, 1, "under");
+  ASSERT_TRUE(under.SetSize(16, 16));
+  TDGTexture over(*carad, TDGTexture::AlphaFormats(), 0, D3DPOOL_MANAGED, 1, "over");
+  ASSERT_TRUE(over.SetSize(8, 8));
+  std::vector<uint32_t> a, b;
+  for (uint32_t i = 0; i < 256; ++i) a.push_back(0x40000000u | i * 0x010307u);
+  for (uint32_t i = 0; i < 64; ++i) b.push_back(0xFF000000u | (i * 0x2F1D0Bu & 0xFFFFFFu));
+  Fill(under, a);
+  Fill(over, b);
+  struct Case {
+    const char* name;
+    uint32_t src, dst, filter, colour;
+  };
+  const Case cases[] = {
+      {"alpha blending, point", D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA, D3DTEXF_POINT, 0xFFFFFFFFu},
+      {"alpha blending, linear, tinted", D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA, D3DTEXF_LINEAR, 0xFFC08040u},
+      {"premultiplied, linear", D3DBLEND_ONE, D3DBLEND_INVSRCALPHA, D3DTEXF_LINEAR, 0xFFFFFFFFu},
+  };
+  for (const Case& c : cases) {
+    std::vector<uint32_t> pictures[2];
+    for (int blended = 0; blended < 2; ++blended) {
+      Device& d = D();
+      d.Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000u, 1, 0);
+      ModulateStage(d);
+      SetBlend(d, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA);
+      SetFilter(d, D3DTEXF_LINEAR);
+      d.SetTexture(0, under.Texture());
+      DrawQuad(d, -0.5f, -0.5f, 63.5f, 47.5f, 0xFFFFFFFFu);
+      SetBlend(d, c.src, c.dst);
+      d.SetRenderState(D3DRS_ALPHABLENDENABLE, static_cast<uint32_t>(blended));
+      SetFilter(d, c.filter);
+      d.SetTexture(0, over.Texture());
+      DrawQuad(d, 3.25f, 2.5f, 57.0f, 41.75f, c.colour, 0.05f, 0.1f, 0.97f, 1.2f);
+      pictures[blended] = ReadBack();
+    }
+    EXPECT_EQ(pictures[0], pictures[1]) << c.name;
+  }
+}
+
+TEST_F(GlDeviceTest, TheScissorKeepsDrawsInItsRectangleUntilTheTargetChanges) {
+  Device& d = D();
+  d.Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000u, 1, 0);
+  ModulateStage(d);
+  d.SetRenderState(D3DRS_ALPHABLENDENABLE, 0);
+  d.SetTexture(0, nullptr);
+  ASSERT_EQ(d.SetScissorRect(RECT{10, 5, 30, 20}), D3D_OK);
+  d.SetRenderState(D3DRS_SCISSORTESTENABLE, 1);
+  DrawQuad(d, -0.5f, -0.5f, 63.5f, 47.5f, 0xFFFFFFFFu);
+  auto px = ReadBack();
+  // Row 0 is the top, as for every target here.
+  for (auto [x, y, inside] : {std::tuple{10, 5, true}, {29, 19, true}, {9, 5, false}, {30, 10, false},
+                              {15, 4, false}, {15, 20, false}, {0, 0, false}, {63, 47, false}})
+    EXPECT_EQ(px[y * 64 + x], inside ? 0xFFFFFFFFu : 0xFF000000u) << x << "," << y;
+  // A new target brings back the whole target as the rectangle.
+  ASSERT_EQ(d.SetRenderTarget(0, carad->GetBackBuffer(0)), D3D_OK);
+  RECT r;
+  ASSERT_EQ(d.GetScissorRect(&r), D3D_OK);
+  EXPECT_EQ(r.right, 64);
+  EXPECT_EQ(r.bottom, 48);
+  DrawQuad(d, -0.5f, -0.5f, 63.5f, 47.5f, 0xFFFF0000u);
+  px = ReadBack();
+  EXPECT_EQ(px[0], 0xFFFF0000u);
+  EXPECT_EQ(px[47 * 64 + 63], 0xFFFF0000u);
+  EXPECT_EQ(d.SetScissorRect(RECT{5, 5, 4, 9}), D3DERR_INVALIDCALL);
+  d.SetRenderState(D3DRS_SCISSORTESTENABLE, 0);
+}

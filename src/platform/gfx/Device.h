@@ -213,6 +213,10 @@ class Device {
   virtual HRESULT SetTransform(D3DTRANSFORMSTATETYPE state, const D3DMATRIX& matrix) = 0;
   virtual HRESULT SetViewport(const D3DVIEWPORT9& viewport) = 0;
   virtual HRESULT GetViewport(D3DVIEWPORT9* out) const = 0;
+  // The rectangle drawing keeps to while D3DRS_SCISSORTESTENABLE is on; setting a render
+  // target resets it to the whole target.
+  virtual HRESULT SetScissorRect(const RECT& rect) = 0;
+  virtual HRESULT GetScissorRect(RECT* out) const = 0;
   virtual HRESULT SetMaterial(const D3DMATERIAL9& material) = 0;
   virtual HRESULT SetLight(uint32_t index, const D3DLIGHT9& light) = 0;
   virtual HRESULT LightEnable(uint32_t index, bool enable) = 0;

@@ -90,6 +90,7 @@ void DeviceBase::ResetStateToDefaults() {
   streamOffset_ = streamStride_ = 0;
   indices_.reset();
   viewport_ = D3DVIEWPORT9{0, 0, params_.BackBufferWidth, params_.BackBufferHeight, 0.0f, 1.0f};
+  scissor_ = RECT{0, 0, static_cast<int32_t>(params_.BackBufferWidth), static_cast<int32_t>(params_.BackBufferHeight)};
   OnStateChanged();
 }
 
@@ -329,6 +330,19 @@ HRESULT DeviceBase::GetViewport(D3DVIEWPORT9* out) const {
   return D3D_OK;
 }
 
+HRESULT DeviceBase::SetScissorRect(const RECT& r) {
+  if (r.left < 0 || r.top < 0 || r.right < r.left || r.bottom < r.top) return D3DERR_INVALIDCALL;
+  scissor_ = r;
+  OnStateChanged();
+  return D3D_OK;
+}
+
+HRESULT DeviceBase::GetScissorRect(RECT* out) const {
+  if (!out) return D3DERR_INVALIDCALL;
+  *out = scissor_;
+  return D3D_OK;
+}
+
 HRESULT DeviceBase::SetMaterial(const D3DMATERIAL9& m) {
   material_ = m;
   OnStateChanged();
@@ -441,6 +455,7 @@ HRESULT DeviceBase::SetRenderTarget(uint32_t index, const SurfacePtr& target) {
   if (target != renderTarget_) ++tally_.targetSwitches;
   renderTarget_ = target;
   viewport_ = D3DVIEWPORT9{0, 0, target->Width(), target->Height(), 0.0f, 1.0f};
+  scissor_ = RECT{0, 0, static_cast<int32_t>(target->Width()), static_cast<int32_t>(target->Height())};
   OnStateChanged();
   return D3D_OK;
 }

@@ -70,6 +70,8 @@ class DeviceBase : public Device {
   HRESULT SetTransform(D3DTRANSFORMSTATETYPE state, const D3DMATRIX& matrix) override;
   HRESULT SetViewport(const D3DVIEWPORT9& viewport) override;
   HRESULT GetViewport(D3DVIEWPORT9* out) const override;
+  HRESULT SetScissorRect(const RECT& rect) override;
+  HRESULT GetScissorRect(RECT* out) const override;
   HRESULT SetMaterial(const D3DMATERIAL9& material) override;
   HRESULT SetLight(uint32_t index, const D3DLIGHT9& light) override;
   HRESULT LightEnable(uint32_t index, bool enable) override;
@@ -136,6 +138,7 @@ class DeviceBase : public Device {
   std::array<TexturePtr, kMaxTextureStages> textures_{};
   D3DMATRIX world_, view_, projection_;
   D3DVIEWPORT9 viewport_;
+  RECT scissor_;
   D3DMATERIAL9 material_;
   std::array<D3DLIGHT9, 8> lights_{};
   std::array<bool, 8> lightEnabled_{};

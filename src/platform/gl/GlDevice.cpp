@@ -183,6 +183,7 @@ class GlDevice : public DeviceBase {
   void ApplyState() {
     stateDirty_ = false;
     state_.Apply(rs_, TargetHasDepth());
+    GlStateCache::ApplyScissor(rs_[D3DRS_SCISSORTESTENABLE] != 0, scissor_);
     const GlDrawStates s = DrawStates();
     const FfpKey key = GlProgramCache::KeyFor(s);
     program_ = programs_.Use(key);

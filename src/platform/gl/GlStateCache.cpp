@@ -51,6 +51,16 @@ void GlStateCache::ApplyBlend(const GlDrawStates::RenderStates& rs) {
   SetCached(blendOp_, rs[D3DRS_BLENDOP], [&] { glBlendEquation(BlendEquation(blendOp_)); });
 }
 
+void GlStateCache::ApplyScissor(bool enabled, const RECT& r) {
+  if (!enabled) {
+    glDisable(GL_SCISSOR_TEST);
+    return;
+  }
+  // Our targets keep row 0 at the top, and so does the scissor box.
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(r.left, r.top, r.right - r.left, r.bottom - r.top);
+}
+
 void GlStateCache::ApplyCull(uint32_t cull) {
   if (cull == D3DCULL_NONE) {
     glDisable(GL_CULL_FACE);

@@ -15,6 +15,9 @@ class GlStateCache {
   void Invalidate();
   // Sends the blend, depth, cull and colour write states that differ from those sent.
   void Apply(const GlDrawStates::RenderStates& rs, bool targetHasDepth);
+  // Scissor test on or off, with its rectangle; sent every time, as clears and copies turn
+  // the test off behind the cache's back.
+  static void ApplyScissor(bool enabled, const RECT& r);
   // Opens every colour channel for a clear or a copy.
   void OpenColorMask();
   // Opens depth writes for a clear.
