@@ -7,6 +7,7 @@
 
 #include "gfx/GraphicsDevice.h"
 #include "platform/gfx/DeviceBase.h"
+#include "platform/gfx/PixelFormat.h"
 
 using namespace plat::gfx;
 
@@ -388,7 +389,19 @@ void TSpriteEXManager::ResetTrackers() {
   stageKnown_ = false;
 }
 
+void TSpriteEXManager::SetOpaque(bool Opaque) {
+  device_.D3DDevice()->SetRenderState(D3DRS_ALPHABLENDENABLE, Opaque ? 0 : 1);
+  curOpaque_ = Opaque;
+}
+
 void TSpriteEXManager::ApplySpriteState(const TSpriteEX& S, size_t Index) {
+  // Stage 0 alone makes the alpha (the later stages change colour only), so the second stage
+  // does not matter here.
+  const bool opaque = DrawsOpaque(S, &built_[Index * 6]);
+  if (opaque != curOpaque_) {
+    Flush(Index);
+    SetOpaque(opaque);
+  }
   if (S.Smooth != curSmooth_) {
     Flush(Index);
     SetFilter(S.Smooth);
@@ -499,6 +512,70 @@ void TSpriteEXManager::BuildGlow() {
     const float s = PassShift(k) * texel;
     DrawFullTarget(glowSource_.get(), b, b, k == 0 ? 0xFFFFFFFFu : 0x80FFFFFFu, k % 2 ? 0.0f : s, k % 2 ? s : 0.0f);
   }
+  ReadGlow();
+}
+
+void TSpriteEXManager::ReadGlow() {
+  glowKnown_ = false;
+  if (!GlowLitCellsOnly || !glowResult_->Texture()) return;
+  Device* d = device_.D3DDevice();
+  const SurfacePtr rt = glowResult_->Texture()->GetSurfaceLevel(0);
+  if (!rt) return;
+  if (!glowCopy_ || glowCopy_->Width() != rt->Width() || glowCopy_->Height() != rt->Height() ||
+      glowCopy_->Format() != rt->Format()) {
+    glowCopy_.reset();
+    if (Failed(d->CreateOffscreenPlainSurface(rt->Width(), rt->Height(), rt->Format(), D3DPOOL_SYSTEMMEM, &glowCopy_)))
+      return;
+  }
+  if (Failed(d->GetRenderTargetData(rt, glowCopy_))) return;
+  const uint32_t w = rt->Width(), h = rt->Height(), bpp = plat::gfx::BytesPerPixel(rt->Format());
+  const uint8_t* pixels = glowCopy_->Pixels().data();
+  if (bpp == 0 || glowCopy_->Pixels().size() < static_cast<size_t>(glowCopy_->Pitch()) * h) return;
+  glowPixels_.resize(static_cast<size_t>(w) * h);
+  for (uint32_t y = 0; y < h; ++y)
+    for (uint32_t x = 0; x < w; ++x)
+      glowPixels_[static_cast<size_t>(y) * w + x] =
+          plat::gfx::UnpackArgb(rt->Format(), pixels + static_cast<size_t>(y) * glowCopy_->Pitch() + x * bpp);
+  glowKnown_ = true;
+}
+
+namespace {
+TLitCells::Address AddressOf(uint32_t Mode) {
+  switch (Mode) {
+    case D3DTADDRESS_WRAP: return TLitCells::Address::Wrap;
+    case D3DTADDRESS_MIRROR: return TLitCells::Address::Mirror;
+    case D3DTADDRESS_CLAMP: return TLitCells::Address::Clamp;
+    default: return TLitCells::Address::Other;
+  }
+}
+// Screen cells the glow is drawn in or left out of, in pixels.
+constexpr uint32_t kLitCell = 32;
+}  // namespace
+
+void TSpriteEXManager::DrawLitCells(const TSpriteEX& S, size_t Index) {
+  // Blend modes under which a zero source leaves the target as it was.
+  if (S.BlendMode != 1 && S.BlendMode != 2 && S.BlendMode != 3 && S.BlendMode != 5) return;
+  if (effects_ && S.SecondStageMode != 0) return;
+  Device* d = device_.D3DDevice();
+  SurfacePtr target;
+  if (Failed(d->GetRenderTarget(0, &target)) || !target) return;
+  const TSpriteVertex* v = &built_[Index * 6];
+  uint32_t colour = 0;
+  for (int k = 0; k < 6; ++k) colour |= v[k].Diffuse;
+  litCells_.Load(glowPixels_, glowCopy_->Width(), glowCopy_->Height(), colour);
+  if (!litCells_.Rectangles(v, AddressOf(d->GetSamplerState(0, D3DSAMP_ADDRESSU)),
+                            AddressOf(d->GetSamplerState(0, D3DSAMP_ADDRESSV)), target->Width(), target->Height(),
+                            kLitCell, litRects_))
+    return;
+  Flush(Index);
+  d->SetRenderState(D3DRS_SCISSORTESTENABLE, 1);
+  for (const plat::gfx::RECT& r : litRects_) {
+    d->SetScissorRect(r);
+    d->DrawPrimitive(D3DPT_TRIANGLELIST, static_cast<uint32_t>(Index * 6), 2);
+    ++DrawCallCount;
+  }
+  d->SetRenderState(D3DRS_SCISSORTESTENABLE, 0);
+  runStart_ = Index + 1;
 }
 
 void TSpriteEXManager::BuildBlur() {
@@ -522,6 +599,7 @@ void TSpriteEXManager::BuildBlur() {
 
 void TSpriteEXManager::LayerAction(int Layer) {
   Device* d = device_.D3DDevice();
+  if (curOpaque_) SetOpaque(false);  // copies and glow passes blend
   switch (Layer) {
     case 0: CopyBackBufferTo(captureA_.get()); return;
     case 1: CopyBackBufferTo(captureB_.get()); return;
@@ -550,12 +628,19 @@ bool TSpriteEXManager::InBackdrop(const TSpriteEX& S) const {
   return backdropAllowed_ && backdrop_ && backdrop_->Texture() && S.Depth <= SpriteLayer::BackBuffer && S.Depth >= SpriteLayer::BackdropFront;
 }
 
-bool TSpriteEXManager::CoversTarget(const TSpriteEX& S, const TSpriteVertex* V, float W, float H) const {
+bool TSpriteEXManager::DrawsOpaque(const TSpriteEX& S, const TSpriteVertex* V) const {
   if (S.BlendMode != 1 && S.BlendMode != 2) return false;  // the source's alpha replaces the target
   const TDGTexture* t = S.GetTexture();
   if (t && (!t->Texture() || !t->Texture()->Opaque())) return false;
   for (int k = 0; k < 6; ++k)
-    if (V[k].Diffuse >> 24 != 0xFF || V[k].Rhw != 1.0f || V[k].Z < 0.0f || V[k].Z > 1.0f) return false;
+    if (V[k].Diffuse >> 24 != 0xFF) return false;
+  return true;
+}
+
+bool TSpriteEXManager::CoversTarget(const TSpriteEX& S, const TSpriteVertex* V, float W, float H) const {
+  if (!DrawsOpaque(S, V)) return false;
+  for (int k = 0; k < 6; ++k)
+    if (V[k].Rhw != 1.0f || V[k].Z < 0.0f || V[k].Z > 1.0f) return false;
   // Top-left, top-right, bottom-left; top-right, bottom-left, bottom-right.
   const float xa = V[0].X, xb = V[1].X, ya = V[0].Y, yb = V[2].Y;
   if (V[2].X != xa || V[4].X != xa || V[3].X != xb || V[5].X != xb) return false;
@@ -601,7 +686,7 @@ void TSpriteEXManager::BeginPass() {
   d->SetRenderState(D3DRS_ZENABLE, 0);
   d->SetRenderState(D3DRS_ZWRITEENABLE, 0);
   d->SetRenderState(D3DRS_LOCALVIEWER, 0);
-  d->SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
+  SetOpaque(false);
   d->SetRenderState(D3DRS_ALPHATESTENABLE, 0);
   SetBlend(1);
   d->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
@@ -624,6 +709,7 @@ void TSpriteEXManager::BeginPass() {
   SetSecondStage(plain);
   std::fill(std::begin(layerDone_), std::end(layerDone_), false);
   backdropOpen_ = false;
+  glowKnown_ = false;
   runStart_ = 0;
 }
 
@@ -730,6 +816,7 @@ void TSpriteEXManager::Draw() {
         CloseBackdrop();
       }
       ApplySpriteState(s, i);
+      if (glowKnown_ && s.GetTexture() == glowResult_.get()) DrawLitCells(s, i);
       s.ApplyFrame();
       CheckLayers(s.Depth, i + 1, false);
     }
@@ -764,6 +851,7 @@ void TSpriteEXManager::Draw() {
   for (uint32_t s = 0; s < 3; ++s) d->SetTexture(s, nullptr);
   d->SetStreamSource(0, nullptr, 0, 0);
   textureKnown_ = false;
+  if (curOpaque_) SetOpaque(false);  // what draws after the pass expects blending on
 }
 
 void TSpriteEXManager::DrawHitAreas() {

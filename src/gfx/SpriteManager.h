@@ -14,7 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "gfx/LitCells.h"
 #include "gfx/Sprite.h"
+#include "platform/gfx/Device.h"
 
 class TDGCarad;
 class TDGTexture;
@@ -107,6 +109,9 @@ class TSpriteEXManager {
   float ViewY() const { return viewY_; }
   // The bilinear-filtering option, copied from the world every frame.
   bool Filtering = true;
+  // The glow is read back once built and drawn only in the screen cells where it adds
+  // something (off: drawn over the whole screen, with the same result).
+  bool GlowLitCellsOnly = true;
   // Draw calls of the last pass (statistics).
   int32_t DrawCallCount = 0;
   // The vertices written by the last BuildVertices, 6 per listed sprite.
@@ -137,9 +142,20 @@ class TSpriteEXManager {
   // over the whole target, fully opaque in texture and colour, drawn so that the opaque
   // source replaces what lies under it.
   bool CoversTarget(const TSpriteEX& S, const TSpriteVertex* V, float W, float H) const;
+  // Whether the sprite, as built, is opaque wherever it draws (texture and colour) and blended
+  // so that an opaque source replaces the target: then it is drawn without blending, which
+  // gives the same pixels for less work.
+  bool DrawsOpaque(const TSpriteEX& S, const TSpriteVertex* V) const;
+  // Blending on (false) or off for opaque sprites (true).
+  void SetOpaque(bool Opaque);
   void OpenBackdrop();
   void CloseBackdrop();
   void BuildGlow();
+  // Reads the finished glow back for the sprites that show it.
+  void ReadGlow();
+  // Draws sprite Index, which shows the glow, only where the glow adds something; leaves it to
+  // the run when that cannot be told.
+  void DrawLitCells(const TSpriteEX& S, size_t Index);
   bool ShowsSoftLayer(const TSpriteEX& S) const;
   // Sprite I of the list covers part of a soft layer (by its built vertices).
   bool OnSoftLayer(size_t I) const;
@@ -198,6 +214,7 @@ class TSpriteEXManager {
   // State of the pass in progress.
   uint8_t curBlend_ = 1;
   bool curSmooth_ = false;
+  bool curOpaque_ = false;
   TDGTexture* curTexture_ = nullptr;
   bool textureKnown_ = false;
   uint8_t curStageMode_ = 0;
@@ -227,4 +244,11 @@ class TSpriteEXManager {
   uint64_t drawsAtFrameStart_ = 0, drawsAtPassStart_ = 0, drawsAtPassEnd_ = 0, lastOtherDraws_ = 0;
   // Readers of this frame's off-screen results.
   bool captureARead_ = true, captureBRead_ = true, glowRead_ = true, softRead_ = true;
+
+  // The glow as read back this pass (ARGB), when glowKnown_.
+  plat::gfx::SurfacePtr glowCopy_;
+  std::vector<uint32_t> glowPixels_;
+  bool glowKnown_ = false;
+  TLitCells litCells_;
+  std::vector<plat::gfx::RECT> litRects_;
 };

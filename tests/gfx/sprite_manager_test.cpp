@@ -342,8 +342,10 @@ TEST_F(SpritePass, HiddenSpritesAreLeftOutButTransparentOnesDraw) {
   mgr->BuildVertices();
   rec->ClearLog();
   mgr->Draw();
-  ASSERT_EQ(rec->Draws().size(), 1u);
-  EXPECT_EQ(rec->Draws()[0].primCount, 4u);
+  // Two quads drawn (the opaque member without blending, so in a run of its own).
+  uint32_t prims = 0;
+  for (const RecordedCall& c : rec->Draws()) prims += c.primCount;
+  EXPECT_EQ(prims, 4u);
 }
 
 TEST_F(SpritePass, SortPutsTheDeepestFirst) {
