@@ -436,6 +436,7 @@ void TSpriteEXManager::Flush(size_t End) {
 
 void TSpriteEXManager::SetTarget(TDGTexture* T, bool ClearIt, uint32_t Colour) {
   Device* d = device_.D3DDevice();
+  readback_.Forget();  // whatever was read may be drawn into from here on
   SurfacePtr s;
   if (T) {
     if (!T->Texture()) return;
@@ -512,31 +513,6 @@ void TSpriteEXManager::BuildGlow() {
     const float s = PassShift(k) * texel;
     DrawFullTarget(glowSource_.get(), b, b, k == 0 ? 0xFFFFFFFFu : 0x80FFFFFFu, k % 2 ? 0.0f : s, k % 2 ? s : 0.0f);
   }
-  ReadGlow();
-}
-
-void TSpriteEXManager::ReadGlow() {
-  glowKnown_ = false;
-  if (!GlowLitCellsOnly || !glowResult_->Texture()) return;
-  Device* d = device_.D3DDevice();
-  const SurfacePtr rt = glowResult_->Texture()->GetSurfaceLevel(0);
-  if (!rt) return;
-  if (!glowCopy_ || glowCopy_->Width() != rt->Width() || glowCopy_->Height() != rt->Height() ||
-      glowCopy_->Format() != rt->Format()) {
-    glowCopy_.reset();
-    if (Failed(d->CreateOffscreenPlainSurface(rt->Width(), rt->Height(), rt->Format(), D3DPOOL_SYSTEMMEM, &glowCopy_)))
-      return;
-  }
-  if (Failed(d->GetRenderTargetData(rt, glowCopy_))) return;
-  const uint32_t w = rt->Width(), h = rt->Height(), bpp = plat::gfx::BytesPerPixel(rt->Format());
-  const uint8_t* pixels = glowCopy_->Pixels().data();
-  if (bpp == 0 || glowCopy_->Pixels().size() < static_cast<size_t>(glowCopy_->Pitch()) * h) return;
-  glowPixels_.resize(static_cast<size_t>(w) * h);
-  for (uint32_t y = 0; y < h; ++y)
-    for (uint32_t x = 0; x < w; ++x)
-      glowPixels_[static_cast<size_t>(y) * w + x] =
-          plat::gfx::UnpackArgb(rt->Format(), pixels + static_cast<size_t>(y) * glowCopy_->Pitch() + x * bpp);
-  glowKnown_ = true;
 }
 
 namespace {
@@ -552,17 +528,28 @@ TLitCells::Address AddressOf(uint32_t Mode) {
 constexpr uint32_t kLitCell = 32;
 }  // namespace
 
+bool TSpriteEXManager::MayLeaveCellsOut(const TSpriteEX& S, size_t Index) const {
+  // Blend modes under which a zero source leaves the target as it was. The later stages change
+  // colour only, by multiplying: a zero picture gives a zero source whatever they do.
+  if (S.BlendMode != 1 && S.BlendMode != 2 && S.BlendMode != 3 && S.BlendMode != 5) return false;
+  const TDGTexture* t = S.GetTexture();
+  if (!t || !t->Texture() || !t->Texture()->IsRenderTarget()) return false;
+  // Large enough (a quarter of the screen) to be worth reading its picture back.
+  const TSpriteVertex* v = &built_[Index * 6];
+  const float w = std::fabs(v[1].X - v[0].X), h = std::fabs(v[2].Y - v[0].Y);
+  return w * h * 4.0f >= static_cast<float>(device_.Width()) * static_cast<float>(device_.Height());
+}
+
 void TSpriteEXManager::DrawLitCells(const TSpriteEX& S, size_t Index) {
-  // Blend modes under which a zero source leaves the target as it was.
-  if (S.BlendMode != 1 && S.BlendMode != 2 && S.BlendMode != 3 && S.BlendMode != 5) return;
-  if (effects_ && S.SecondStageMode != 0) return;
   Device* d = device_.D3DDevice();
   SurfacePtr target;
   if (Failed(d->GetRenderTarget(0, &target)) || !target) return;
+  const TTargetReadback::Picture* picture = readback_.Read(*d, *S.GetTexture());
+  if (!picture) return;
   const TSpriteVertex* v = &built_[Index * 6];
   uint32_t colour = 0;
   for (int k = 0; k < 6; ++k) colour |= v[k].Diffuse;
-  litCells_.Load(glowPixels_, glowCopy_->Width(), glowCopy_->Height(), colour);
+  litCells_.Load(picture->Pixels, picture->Width, picture->Height, colour);
   if (!litCells_.Rectangles(v, AddressOf(d->GetSamplerState(0, D3DSAMP_ADDRESSU)),
                             AddressOf(d->GetSamplerState(0, D3DSAMP_ADDRESSV)), target->Width(), target->Height(),
                             kLitCell, litRects_))
@@ -600,6 +587,7 @@ void TSpriteEXManager::BuildBlur() {
 void TSpriteEXManager::LayerAction(int Layer) {
   Device* d = device_.D3DDevice();
   if (curOpaque_) SetOpaque(false);  // copies and glow passes blend
+  readback_.Forget();
   switch (Layer) {
     case 0: CopyBackBufferTo(captureA_.get()); return;
     case 1: CopyBackBufferTo(captureB_.get()); return;
@@ -709,7 +697,7 @@ void TSpriteEXManager::BeginPass() {
   SetSecondStage(plain);
   std::fill(std::begin(layerDone_), std::end(layerDone_), false);
   backdropOpen_ = false;
-  glowKnown_ = false;
+  readback_.Forget();
   runStart_ = 0;
 }
 
@@ -816,7 +804,7 @@ void TSpriteEXManager::Draw() {
         CloseBackdrop();
       }
       ApplySpriteState(s, i);
-      if (glowKnown_ && s.GetTexture() == glowResult_.get()) DrawLitCells(s, i);
+      if (LitCellsOnly && MayLeaveCellsOut(s, i)) DrawLitCells(s, i);
       s.ApplyFrame();
       CheckLayers(s.Depth, i + 1, false);
     }

@@ -16,6 +16,7 @@
 
 #include "gfx/LitCells.h"
 #include "gfx/Sprite.h"
+#include "gfx/TargetReadback.h"
 #include "platform/gfx/Device.h"
 
 class TDGCarad;
@@ -109,9 +110,10 @@ class TSpriteEXManager {
   float ViewY() const { return viewY_; }
   // The bilinear-filtering option, copied from the world every frame.
   bool Filtering = true;
-  // The glow is read back once built and drawn only in the screen cells where it adds
-  // something (off: drawn over the whole screen, with the same result).
-  bool GlowLitCellsOnly = true;
+  // Large sprites showing a picture made on the device (the glow, the 3D picture) read it back
+  // and are drawn only in the cells of their target where it adds something (off: drawn whole,
+  // with the same result).
+  bool LitCellsOnly = true;
   // Draw calls of the last pass (statistics).
   int32_t DrawCallCount = 0;
   // The vertices written by the last BuildVertices, 6 per listed sprite.
@@ -151,10 +153,11 @@ class TSpriteEXManager {
   void OpenBackdrop();
   void CloseBackdrop();
   void BuildGlow();
-  // Reads the finished glow back for the sprites that show it.
-  void ReadGlow();
-  // Draws sprite Index, which shows the glow, only where the glow adds something; leaves it to
-  // the run when that cannot be told.
+  // Whether sprite Index may leave out the cells its picture adds nothing to: a large quad
+  // showing a picture made on the device, blended so that a zero source changes nothing.
+  bool MayLeaveCellsOut(const TSpriteEX& S, size_t Index) const;
+  // Draws sprite Index only where its picture adds something; leaves it to the run when that
+  // cannot be told.
   void DrawLitCells(const TSpriteEX& S, size_t Index);
   bool ShowsSoftLayer(const TSpriteEX& S) const;
   // Sprite I of the list covers part of a soft layer (by its built vertices).
@@ -245,10 +248,8 @@ class TSpriteEXManager {
   // Readers of this frame's off-screen results.
   bool captureARead_ = true, captureBRead_ = true, glowRead_ = true, softRead_ = true;
 
-  // The glow as read back this pass (ARGB), when glowKnown_.
-  plat::gfx::SurfacePtr glowCopy_;
-  std::vector<uint32_t> glowPixels_;
-  bool glowKnown_ = false;
+  // Pictures made on the device, read back in this pass.
+  TTargetReadback readback_;
   TLitCells litCells_;
   std::vector<plat::gfx::RECT> litRects_;
 };

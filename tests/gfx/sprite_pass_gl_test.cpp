@@ -89,10 +89,10 @@ TEST_F(SpritePassGl, TheGlowDrawnOnlyWhereItAddsGivesTheSamePicture) {
   glow.AddTexture(result, 1, 1, static_cast<int32_t>(result->Width()), static_cast<int32_t>(result->Height()));
   glow.SetColor(0x00FFFFFFu);
 
-  mgr->GlowLitCellsOnly = false;
+  mgr->LitCellsOnly = false;
   const std::vector<uint32_t> whole = Frame();
   const int32_t wholeDraws = mgr->DrawCallCount;
-  mgr->GlowLitCellsOnly = true;
+  mgr->LitCellsOnly = true;
   const std::vector<uint32_t> cells = Frame();
   EXPECT_GT(mgr->DrawCallCount, wholeDraws);  // the glow went out in pieces
   EXPECT_EQ(whole, cells);
@@ -101,8 +101,8 @@ TEST_F(SpritePassGl, TheGlowDrawnOnlyWhereItAddsGivesTheSamePicture) {
 
   // Lit with more of the glow (a bright half screen), still the same.
   Sprite(9000, 1, 320, 0, 320, 480, 0xFFF0F0F0u);
-  mgr->GlowLitCellsOnly = false;
+  mgr->LitCellsOnly = false;
   const std::vector<uint32_t> whole2 = Frame();
-  mgr->GlowLitCellsOnly = true;
+  mgr->LitCellsOnly = true;
   EXPECT_EQ(whole2, Frame());
 }
