@@ -5,7 +5,8 @@
 # update and drawn from there; every drawn frame is timed to the end of its drawing.
 # Prints per stretch the frame time (median, 95th and 99th percentile, most), the device work
 # per frame (draws, clears, copies, target switches, kilobytes uploaded) and the CPU time per
-# frame of every thread, with the machine's load beside it.
+# frame of every thread, with the machine's load and the share of CPU time the host stole
+# beside it.
 # FRAMES_RES="640x480" limits the sizes; FRAMES_ONLY=boss runs the stretches whose name holds it.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -24,6 +25,11 @@ stretches=(
   # "title-3d-scene|...": the title's 3D scene with the menu, once the scene engine draws it.
 )
 
+# Time stolen by the host (on a shared virtual machine) during a run, in per cent of all CPU
+# time: a run with much of it stolen measures the host's load more than the game.
+cpu_counts() { awk '/^cpu /{print $9, $2+$3+$4+$5+$6+$7+$8+$9}' /proc/stat; }
+stolen() { echo "$1 $2" | awk '{d = $4 - $2; printf "%.0f", (d > 0 ? 100 * ($3 - $1) / d : 0)}'; }
+
 # Start-up: from the process start to the first frame (the loading screen) and the first title
 # frame, on the headless clock (no waiting between updates), and the peak resident memory.
 start=$({ /usr/bin/time -f "peak RSS %M KB, CPU %U s user %S s system" ./vesperlance-headless --gl --updates 30 --profile >/dev/null; } 2>&1 |
@@ -34,10 +40,11 @@ for size in $sizes; do
   for s in "${stretches[@]}"; do
     IFS='|' read -r name from to player <<< "$s"
     [ -n "$only" ] && [[ "$name" != *"$only"* ]] && continue
+    before=$(cpu_counts)
     # shellcheck disable=SC2086
     out=$(./vesperlance-headless --gl --resolution "$size" $player --draw-from "$from" --updates "$to" --profile 2>&1 >/dev/null |
           sed -n 's/^frame profile: //p')
     load=$(cut -d' ' -f1 /proc/loadavg)
-    printf '%-16s %-9s %s | load %s\n' "$name" "$size" "${out:-no frames}" "$load"
+    printf '%-16s %-9s %s | load %s, stolen %s%%\n' "$name" "$size" "${out:-no frames}" "$load" "$(stolen "$before" "$(cpu_counts)")"
   done
 done
