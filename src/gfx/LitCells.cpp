@@ -106,21 +106,22 @@ bool TLitCells::Rectangles(const TSpriteVertex* V, Address AddressU, Address Add
   reach(xa, xb, TargetW, pxLo, pxHi);
   reach(ya, yb, TargetH, pyLo, pyHi);
 
+  // The texel spans cell C of an axis may read (none when the quad misses the cell): the axis
+  // is Size pixels long, the quad reaches pixels Lo..Hi and runs from A to B, with texture
+  // coordinates CA to CB on N texels.
+  const auto cellSpans = [&](uint32_t C, uint32_t Size, int32_t Lo, int32_t Hi, float A, float B, float CA, float CB,
+                             uint32_t N, Address Mode, Span* Out) {
+    const int32_t p0 = std::max<int32_t>(static_cast<int32_t>(C * Cell), Lo);
+    const int32_t p1 = std::min<int32_t>(static_cast<int32_t>(std::min(C * Cell + Cell, Size)) - 1, Hi);
+    return p0 > p1 ? 0 : Spans(TexelAt(p0, A, B, CA, CB, N), TexelAt(p1, A, B, CA, CB, N), N, Mode, Out);
+  };
   const uint32_t cols = (TargetW + Cell - 1) / Cell, rows = (TargetH + Cell - 1) / Cell;
   cells_.assign(static_cast<size_t>(cols) * rows, 0);
-  Span xs[3], ys[3];
+  Span xs[2], ys[2];
   for (uint32_t cy = 0; cy < rows; ++cy) {
-    const int32_t y0 = std::max<int32_t>(static_cast<int32_t>(cy * Cell), pyLo);
-    const int32_t y1 = std::min<int32_t>(static_cast<int32_t>(std::min(cy * Cell + Cell, TargetH)) - 1, pyHi);
-    if (y0 > y1) continue;
-    const int ny = Spans(TexelAt(y0, ya, yb, va, vb, height_), TexelAt(y1, ya, yb, va, vb, height_), height_,
-                         AddressV, ys);
-    for (uint32_t cx = 0; cx < cols; ++cx) {
-      const int32_t x0 = std::max<int32_t>(static_cast<int32_t>(cx * Cell), pxLo);
-      const int32_t x1 = std::min<int32_t>(static_cast<int32_t>(std::min(cx * Cell + Cell, TargetW)) - 1, pxHi);
-      if (x0 > x1) continue;
-      const int nx = Spans(TexelAt(x0, xa, xb, ua, ub, width_), TexelAt(x1, xa, xb, ua, ub, width_), width_,
-                           AddressU, xs);
+    const int ny = cellSpans(cy, TargetH, pyLo, pyHi, ya, yb, va, vb, height_, AddressV, ys);
+    for (uint32_t cx = 0; cx < cols && ny > 0; ++cx) {
+      const int nx = cellSpans(cx, TargetW, pxLo, pxHi, xa, xb, ua, ub, width_, AddressU, xs);
       bool lit = false;
       for (int i = 0; i < nx && !lit; ++i)
         for (int j = 0; j < ny && !lit; ++j) lit = AnyLit(xs[i], ys[j]);

@@ -7,7 +7,6 @@
 
 #include "gfx/GraphicsDevice.h"
 #include "platform/gfx/DeviceBase.h"
-#include "platform/gfx/PixelFormat.h"
 
 using namespace plat::gfx;
 
@@ -524,7 +523,7 @@ TLitCells::Address AddressOf(uint32_t Mode) {
     default: return TLitCells::Address::Other;
   }
 }
-// Screen cells the glow is drawn in or left out of, in pixels.
+// Side of the target cells a picture made on the device is drawn in or left out of, in pixels.
 constexpr uint32_t kLitCell = 32;
 }  // namespace
 

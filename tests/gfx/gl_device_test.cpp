@@ -12,6 +12,7 @@
 
 #include "BmpFixtures.h"
 #include "fixtures/GoldenPng.h"
+#include "fixtures/ReadTarget.h"
 #include "gfx/GraphicsDevice.h"
 #include "gfx/WindowDevice.h"
 #include "platform/gfx/PixelFormat.h"
@@ -85,17 +86,7 @@ class GlDeviceTest : public ::testing::Test {
   Device& D() { return *carad->D3DDevice(); }
 
   // The back buffer as ARGB, row 0 at the top.
-  std::vector<uint32_t> ReadBack() {
-    SurfacePtr bb = carad->GetBackBuffer(0), sys;
-    EXPECT_EQ(D().CreateOffscreenPlainSurface(bb->Width(), bb->Height(), bb->Format(), D3DPOOL_SYSTEMMEM, &sys), D3D_OK);
-    EXPECT_EQ(D().GetRenderTargetData(bb, sys), D3D_OK);
-    std::vector<uint32_t> out(static_cast<size_t>(bb->Width()) * bb->Height());
-    const uint32_t bpp = BytesPerPixel(bb->Format());
-    for (uint32_t y = 0; y < bb->Height(); ++y)
-      for (uint32_t x = 0; x < bb->Width(); ++x)
-        out[y * bb->Width() + x] = UnpackArgb(bb->Format(), sys->Pixels().data() + y * sys->Pitch() + x * bpp);
-    return out;
-  }
+  std::vector<uint32_t> ReadBack() { return ReadTargetArgb(D(), carad->GetBackBuffer(0)); }
 
   std::unique_ptr<TDGCarad> carad;
 };

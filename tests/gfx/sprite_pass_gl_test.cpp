@@ -8,8 +8,8 @@
 
 #include "gfx/GraphicsDevice.h"
 #include "gfx/SpriteManager.h"
+#include "fixtures/ReadTarget.h"
 #include "gfx/Texture.h"
-#include "platform/gfx/PixelFormat.h"
 #include "platform/gl/GlDevice.h"
 
 using namespace plat::gfx;
@@ -57,15 +57,7 @@ class SpritePassGl : public ::testing::Test {
     mgr->BuildVertices();
     mgr->Draw();
     d.EndScene();
-    SurfacePtr bb = carad->GetBackBuffer(0), sys;
-    EXPECT_EQ(d.CreateOffscreenPlainSurface(bb->Width(), bb->Height(), bb->Format(), D3DPOOL_SYSTEMMEM, &sys), D3D_OK);
-    EXPECT_EQ(d.GetRenderTargetData(bb, sys), D3D_OK);
-    std::vector<uint32_t> out(static_cast<size_t>(bb->Width()) * bb->Height());
-    const uint32_t bpp = BytesPerPixel(bb->Format());
-    for (uint32_t y = 0; y < bb->Height(); ++y)
-      for (uint32_t x = 0; x < bb->Width(); ++x)
-        out[y * bb->Width() + x] = UnpackArgb(bb->Format(), sys->Pixels().data() + y * sys->Pitch() + x * bpp);
-    return out;
+    return ReadTargetArgb(d, carad->GetBackBuffer(0));
   }
 
   std::unique_ptr<TDGCarad> carad;
